@@ -29,8 +29,19 @@ void CloseLog() {
   logFile = nullptr;
 }
 
+// Standard output goes to the log only (see KeepConsoleInLog).
+static int consoleInLog = 0;
+
+int KeepConsoleInLog(int on) {
+  int was = consoleInLog;
+  consoleInLog = on;
+  return was;
+}
+
 void Output(int mask, const char* format, ...) {
   va_list args;
+  // The console's copy would land in the log a second time.
+  if (consoleInLog && (mask & OUT_LOG)) mask &= ~OUT_CONSOLE;
   if (mask & OUT_CONSOLE) {
     va_start(args, format);
     vprintf(format, args);
@@ -66,8 +77,17 @@ static void WriteAll(const char* data, size_t size) {
   }
 }
 
-// Writes the pending text as one prefixed line.
+// Writes the pending text as one prefixed line (to the log instead while
+// the console is kept there).
 static void WritePendingLine() {
+  if (consoleInLog) {
+    if (logFile != nullptr) {
+      fprintf(logFile, "%.*s\n", (int)pendingLength, pendingText);
+      fflush(logFile);
+    }
+    pendingLength = 0;
+    return;
+  }
   char line[sizeof(pendingText) + 64];
   int length = snprintf(line, sizeof line, "%s%.*s\n", linePrefix, (int)pendingLength, pendingText);
   if (length > (int)sizeof line - 1) length = (int)sizeof line - 1;

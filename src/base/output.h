@@ -18,4 +18,9 @@ void Output(int mask, const char* format, ...) __attribute__((format(printf, 2, 
 // line; empty lines are dropped. ProtocolLine writes one line as it stands
 // (the text without its line end) and copies it to the log.
 void StartProtocolOutput(const char* prefix);
+// While on (after StartProtocolOutput), what the engine writes to standard
+// output goes to the log only: its remarks (time allocation, re-searches,
+// book lines) are for the developer, not the interface. Protocol lines still
+// go out. Returns the setting it replaces.
+int KeepConsoleInLog(int on);
 void ProtocolLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

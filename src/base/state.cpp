@@ -20,7 +20,7 @@ int resignThreshold = 0;
 
 int movesPerControl = 40;
 double baseMinutes = 5.0;
-int increment = 0;
+double increment = 0;
 double comptime = 300.0;
 double opptime = 300.0;
 double searchStartTime = 0.0;

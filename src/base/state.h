@@ -8,7 +8,8 @@
 
 constexpr const char* VERSION_TEXT = "Quorvel 2.26";
 
-constexpr int GAME_HISTORY_SIZE = 1000;
+// Half-moves the game record holds: far beyond any game played to its end.
+constexpr int GAME_HISTORY_SIZE = 8192;
 constexpr int BOOK_LINE_SIZE = 4096;
 constexpr int BOOK_NAME_SIZE = 88;
 
@@ -45,7 +46,7 @@ extern int resignThreshold;
 // Clock and time control.
 extern int movesPerControl;
 extern double baseMinutes;
-extern int increment;
+extern double increment;  // seconds per move, fractions allowed
 extern double comptime;
 extern double opptime;
 extern double searchStartTime;

@@ -197,7 +197,7 @@ int UpgradeBook() {
   }
   double savedBase = baseMinutes;
   int savedMoves = movesPerControl;
-  int savedIncrement = increment;
+  double savedIncrement = increment;
 
   char line[256];
   int done = 0;

@@ -1,6 +1,7 @@
 // The command interpreter: one line of the input ring per call.
 #include "driver/commands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,7 @@ static void PrintOptionFeatures() {
   printf("feature option=\"%s -file %s\"\n", optionTable[0].name, bookName);
   printf("feature option=\"%s -spin %d 0 %d\"\n", optionTable[1].name, resignThreshold, MAX_RESIGN_OPTION);
   printf("feature option=\"%s -check %d\"\n", optionTable[2].name, kibitzMode ? 1 : 0);
+  printf("feature option=\"MultiPV -spin %d 1 %d\"\n", multiPvLines, MAX_MULTI_PV_LINES);
 }
 
 static void CommandProtover(const char*, const char*) {
@@ -309,6 +311,16 @@ static void CommandDraw(const char*, const char*) {
 
 // A base written as minutes:seconds ("0:30", as xboard sends bases that are
 // not whole minutes) counts its seconds too; a plain number is whole minutes.
+// A number of seconds with an optional fraction ("0.5", as runners send
+// sub-second increments); 0 when the word is not a number.
+static double SecondsArgument(const char* args, int n) {
+  char word[ARGUMENT_SIZE];
+  Argument(args, n, word);
+  char* end = nullptr;
+  double seconds = strtod(word, &end);
+  return end == word || !std::isfinite(seconds) ? 0 : seconds;
+}
+
 static double BaseMinutesArgument(const char* args) {
   char word[ARGUMENT_SIZE];
   Argument(args, 1, word);
@@ -321,11 +333,11 @@ static double BaseMinutesArgument(const char* args) {
 static void CommandLevel(const char*, const char* args) {
   movesPerControl = (int)ClampArgument(IntArgument(args, 0), 0, MAX_MOVES_PER_CONTROL, "level moves");
   baseMinutes = ClampArgument(BaseMinutesArgument(args), 0, MAX_CLOCK_SECONDS / 60, "level minutes");
-  increment = (int)ClampArgument(IntArgument(args, 2), 0, MAX_CLOCK_SECONDS, "level increment");
+  increment = ClampArgument(SecondsArgument(args, 2), 0, MAX_CLOCK_SECONDS, "level increment");
   comptime = opptime = baseMinutes * 60;
   secondsPerMove = 0;
   printf("Time control: %d moves in %f minutes.\n", movesPerControl, baseMinutes);
-  if (increment > 0) printf("Increment: %d seconds\n", increment);
+  if (increment > 0) printf("Increment: %g seconds\n", increment);
 }
 
 static void CommandTime(const char*, const char* args) {
@@ -446,6 +458,10 @@ static void CommandOption(const char*, const char* args) {
   size_t nameLength = equals ? (size_t)(equals - args) : strlen(args);
   char value[INPUT_LINE_SIZE] = "";
   if (equals) NextWord(equals + 1, value, sizeof value);
+  if (nameLength == strlen("MultiPV") && strncmp(args, "MultiPV", nameLength) == 0) {
+    multiPvLines = (int)ClampArgument(ToInt(value), 1, MAX_MULTI_PV_LINES, "MultiPV");
+    return;
+  }
   for (const OptionRow& row : optionTable) {
     if (strlen(row.name) != nameLength || strncmp(row.name, args, nameLength) != 0) continue;
     if (strcmp(row.keyword, "kibitz") == 0 && strcmp(value, "0") == 0) {

@@ -21,6 +21,7 @@ int analysisDue = 0;
 int illegalPosition = 0;
 int paused = 0;
 double secondsPerMove = 0;
+int multiPvLines = 1;
 int runningThink = -1;
 
 // The principal variation of the last thinking report of a play or analysis
@@ -88,6 +89,7 @@ void Think(int mode) {
   SearchLimits limits = {};
   limits.mode = mode;
   limits.adjudicate = 1;
+  limits.multiPV = multiPvLines;
   if (mode == THINK_PLAY) {
     limits.probeBook = ProbeBookEarly;
     limits.onResult = PlayMove;
@@ -112,6 +114,7 @@ static void Analyse() {
   SearchLimits limits = {};
   limits.mode = THINK_ANALYSE;
   limits.infinite = 1;
+  limits.multiPV = multiPvLines;
   runningThink = THINK_ANALYSE;
   SearchPosition(limits);
   runningThink = -1;
@@ -144,8 +147,13 @@ int RunDueSearch() {
 }
 
 void XboardThinking(const ThinkingReport& report) {
-  if (report.kind == THINKING_ROOT_MOVE) return;  // a UCI currmove report
-  if (report.kind != THINKING_KIBITZ && (runningThink == THINK_PLAY || runningThink == THINK_ANALYSE)) {
+  // A UCI currmove report, a bound before a re-search, and the new best
+  // moves of the lines after the first have no thinking line: each line
+  // gets one when its iteration ends.
+  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
+  if (report.kind == THINKING_NEW_BEST && report.multiPv > 1) return;
+  if (report.kind != THINKING_KIBITZ && report.multiPv <= 1 &&
+      (runningThink == THINK_PLAY || runningThink == THINK_ANALYSE)) {
     lastLine = *report.line;
     lastLineKey = mainBoard.hashkey;
   }

@@ -19,6 +19,9 @@ extern int illegalPosition;
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
 extern double secondsPerMove;
+// Best lines each iteration finds and shows, best first ("option MultiPV=N").
+extern int multiPvLines;
+constexpr int MAX_MULTI_PV_LINES = 16;
 // THINK_PLAY, THINK_PONDER or THINK_ANALYSE while Think or the analysis
 // runs a search; -1 otherwise.
 extern int runningThink;

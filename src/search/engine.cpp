@@ -2,6 +2,7 @@
 // thinking output.
 #include "search/engine.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "base/output.h"
@@ -20,7 +21,7 @@ static const int MOVE_WORD_SIZE = 16;
 void (*thinkingHook)(const ThinkingReport& report) = ShowThinking;
 
 void ShowThinking(const ThinkingReport& report) {
-  if (report.kind == THINKING_ROOT_MOVE) return;
+  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
   if (report.kind == THINKING_KIBITZ) {
     if (!inPonder && kibitzMode && report.elapsed > 10.0)
       PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 0);
@@ -33,12 +34,32 @@ void ShowThinking(const ThinkingReport& report) {
 
 void StopSearch() { endSearch = 3; }
 
+// The whole number of a word, clamped to [low, high]; fallback when the
+// word is not a number.
+static int CounterValue(const char* word, int low, int high, int fallback) {
+  char* end = nullptr;
+  long value = strtol(word, &end, 10);
+  if (word[0] == 0 || *end != 0) return fallback;
+  return value < low ? low : value > high ? high : (int)value;
+}
+
+void SetGameCounters(const char* fen) {
+  char word[MOVE_WORD_SIZE];
+  for (int field = 0; field < 5; field++) fen = NextWord(fen, word, sizeof word);
+  int halfMoves = CounterValue(word, 0, MAX_FIFTY_MOVE_COUNT, -1);
+  NextWord(fen, word, sizeof word);
+  int moveNumber = CounterValue(word, 1, MAX_FEN_MOVE_NUMBER, 0);
+  if (moveNumber > 0) mainBoard.gamePly = 2 * (moveNumber - 1) + (mainBoard.onMove == WHITE ? 0 : 1);
+  if (halfMoves >= 0) lastIrreversiblePly = mainBoard.gamePly - halfMoves;
+}
+
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
   ReadFen(fen ? fen : START_POSITION, mainBoard);
   // A set-up position is not a game from the start: the text book, which
   // knows games, does not follow it.
   mainBoard.gamePly = fen ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
   lastIrreversiblePly = mainBoard.gamePly;
+  if (fen) SetGameCounters(fen);
   memset(gameHistory, 0, sizeof(gameHistory));
   if (fen)
     strcpy(bookLine, "8");
@@ -49,12 +70,13 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
   while (moves) {
     moves = NextWord(moves, word, sizeof word);
     if (word[0] == 0) break;
-    if (!ParseUserMove(word)) {
+    int full = mainBoard.gamePly >= MAX_GAME_PLIES;
+    if (full || !ParseUserMove(word)) {
       if (badMoveSize > 0) {
         strncpy(badMove, word, (size_t)badMoveSize - 1);
         badMove[badMoveSize - 1] = 0;
       }
-      return 0;
+      return full ? -1 : 0;
     }
   }
   return 1;

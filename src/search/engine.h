@@ -38,13 +38,24 @@ struct SearchLimits {
   void (*onResult)(const SearchResult& result);  // told the chosen move in play mode
   uint64_t nodes;           // most nodes to visit; 0 for no limit
   const Move* searchMoves;  // root moves to search, ended by 0; nullptr for every move
+  int multiPV;        // best root moves each iteration finds and reports, in order; 0 or 1 for one
+  int moveNow;        // a clock at zero: answer with the first iteration's best move
 };
+
+// The most lines MultiPV may ask for.
+constexpr int MAX_MULTI_PV = 64;
 
 // One thinking report of a running search.
 constexpr int THINKING_NEW_BEST = 0;   // a new best root move
 constexpr int THINKING_ITERATION = 1;  // an iteration ended
 constexpr int THINKING_KIBITZ = 2;     // the kibitz point after an iteration
 constexpr int THINKING_ROOT_MOVE = 3;  // the search of a root move begins
+constexpr int THINKING_BOUND = 4;      // the window failed: the score is a bound, a re-search follows
+
+// Whether a reported score is exact or only a bound of the true score.
+constexpr int SCORE_EXACT = 0;
+constexpr int SCORE_LOWER = 1;  // at least the score (the window failed high)
+constexpr int SCORE_UPPER = 2;  // at most the score (the window failed low)
 
 struct ThinkingReport {
   int kind;
@@ -56,6 +67,8 @@ struct ThinkingReport {
   int selDepth;      // deepest ply reached so far
   Move rootMove;     // THINKING_ROOT_MOVE: the move and its number from 1
   int rootMoveNumber;
+  int bound;         // SCORE_EXACT, SCORE_LOWER or SCORE_UPPER
+  int multiPv;       // the line's rank from 1 when several lines are searched; 0 for one line
 };
 
 // Where thinking reports go. The default prints the engine's thinking lines
@@ -80,10 +93,27 @@ int MateInMoves(int score, const Line& line);
 // Sets the game to the FEN position (the start position for nullptr) and
 // plays the blank-separated coordinate moves on it, recording each in the
 // game history so that repetitions and the fifty-move count are judged as
-// in a game. Returns 1 when the FEN was read and every move played; 0 when a
-// move was not legal (the game stops before it, its text in badMove of
-// badMoveSize bytes).
+// in a game. The FEN's half-move clock and move number, when given, carry
+// on in the game record (see SetGameCounters). Returns 1 when the FEN was
+// read and every move played; 0 when a move was not legal, -1 when the game
+// record is full (either way the game stops before that move, its text in
+// badMove of badMoveSize bytes).
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize);
+// The half-move clock and move number of a FEN (its fifth and sixth fields)
+// into the game record of mainBoard, which holds the FEN's position: gamePly
+// becomes the half-moves since the game's start (2 x (move number - 1), one
+// more with Black to move), so that the time control counts the game's
+// moves, and the fifty-move count continues from the half-move clock
+// (lastIrreversiblePly lies that many half-moves back, below 0 when the
+// clock reaches back before the record). A field that is missing or not a
+// number leaves its value as it is.
+void SetGameCounters(const char* fen);
+// The most half-moves a game may hold: the rest of the game record is kept
+// for the search's path, whose positions count as repetitions too.
+constexpr int MAX_GAME_PLIES = GAME_HISTORY_SIZE - 256;
+// The largest half-move clock and move number taken from a FEN.
+constexpr int MAX_FIFTY_MOVE_COUNT = 9999;
+constexpr int MAX_FEN_MOVE_NUMBER = 2000;
 
 // New game: start position, engine plays Black, clocks reset, memory cleared.
 int NewGame();

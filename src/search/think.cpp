@@ -27,39 +27,41 @@ static const int FULL_WINDOW = 65200;
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
-int RootSearch(int k, Board& board) {
-  int alpha = lastRootScore - ASPIRATION;
-  int beta = lastRootScore + ASPIRATION;
-  if (k == 1) {
-    alpha = -FULL_WINDOW;
-    beta = FULL_WINDOW;
-    bestRoot = 0;
-    nodes = 0;
-    selDepth = 0;
-    // A new search: the lines of an earlier one belong to another position
-    // and must never show up in this one's thinking or results.
-    rootLine.count = 0;
-    solutionLine.count = 0;
-    solutionDepth = 0;
-    solutionTime = 0;
-    solutionNodes = 0;
-  }
+int multiPvLine = 0;
+
+// One iteration of k plies in the window (alpha, beta), re-searched once
+// with a widened window on a fail low or fail high.
+static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   rootDepth = 10 * k;
   killerPly = 0;
   searchError = 0;
 
   int v = Search(board, rootDepth, alpha, beta, 0, rootLine);
   lastRootScore = v;
+  // What the iteration reports: a bound (with the failed window's score)
+  // when the window failed and no re-search finished.
+  int bound = SCORE_EXACT;
+  int boundScore = v;
   if (v <= alpha && !inPonder && endSearch != 3) {
     Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_UPPER);
     v = Search(board, rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, rootLine);
     lastRootScore = v;
     alpha = -FULL_WINDOW;
+    if (endSearch != 0) bound = SCORE_UPPER;
+  } else if (v <= alpha) {
+    bound = SCORE_UPPER;
   }
   if (v >= beta && !inPonder) {
     Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_LOWER);
+    boundScore = v;
     v = Search(board, rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, rootLine);
     lastRootScore = v;
+    bound = endSearch != 0 ? SCORE_LOWER : SCORE_EXACT;
+  } else if (v >= beta) {
+    bound = SCORE_LOWER;
+    boundScore = v;
   }
 
   if (endSearch == 0 && inPonder == 0) {
@@ -76,8 +78,70 @@ int RootSearch(int k, Board& board) {
     }
   }
 
-  ReportThinking(THINKING_ITERATION, rootDepth / 10, ElapsedSince(searchStartTime), lastRootScore, rootLine);
+  ReportThinking(THINKING_ITERATION, rootDepth / 10, ElapsedSince(searchStartTime),
+                 bound == SCORE_EXACT ? lastRootScore : boundScore, rootLine, bound);
   return lastRootScore;
+}
+
+int RootSearch(int k, Board& board) {
+  if (k == 1) {
+    bestRoot = 0;
+    nodes = 0;
+    selDepth = 0;
+    // A new search: the lines of an earlier one belong to another position
+    // and must never show up in this one's thinking or results.
+    rootLine.count = 0;
+    solutionLine.count = 0;
+    solutionDepth = 0;
+    solutionTime = 0;
+    solutionNodes = 0;
+    return RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW);
+  }
+  return RootWindowSearch(k, board, lastRootScore - ASPIRATION, lastRootScore + ASPIRATION);
+}
+
+// The lines of a search for several best root moves: each line's score
+// (the centre of its next aspiration window) and principal variation.
+static int pvScores[MAX_MULTI_PV];
+static Line pvLines[MAX_MULTI_PV];
+
+// Iteration k for the best `lines` root moves: line p is the best of the
+// root moves that the lines before it did not take. The chosen moves end
+// up at the front of rootMoves in rank order, the rest keep their order.
+// A line cut off by a stop keeps its place from the iteration before.
+static int MultiPvIteration(int k, Board& board, int lines) {
+  const int count = rootMoveCount;
+  if (count == 0) return RootSearch(k, board);
+  Move all[256];
+  memcpy(all, rootMoves, sizeof(all));
+  if (lines > count) lines = count;
+  for (int p = 0; p < lines; p++) {
+    memcpy(rootMoves, all + p, (size_t)(count - p + 1) * sizeof(Move));
+    rootMoveCount = count - p;
+    multiPvLine = p + 1;
+    int v;
+    if (p == 0) {
+      v = RootSearch(k, board);
+    } else {
+      bestRoot = 0;
+      v = k == 1 ? RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW)
+                 : RootWindowSearch(k, board, pvScores[p] - ASPIRATION, pvScores[p] + ASPIRATION);
+    }
+    if (endSearch != 0 && p > 0) break;
+    const Move best = rootMoves[bestRoot];
+    memmove(all + p + 1, all + p, (size_t)bestRoot * sizeof(Move));
+    all[p] = best;
+    pvScores[p] = v;
+    pvLines[p] = rootLine;
+    if (endSearch != 0) break;
+  }
+  memcpy(rootMoves, all, sizeof(all));
+  rootMoveCount = count;
+  multiPvLine = 0;
+  bestRoot = 0;
+  rootLine = pvLines[0];
+  lastRootScore = pvScores[0];
+  return pvScores[0];
 }
 
 // Ponder set-up: guess the opponent's move with a one-ply search and play
@@ -112,7 +176,9 @@ static void PromoteBestRootMove() {
 // The stop thresholds of the limits: none, a fixed time, or the clock's
 // allocation for the mode.
 static void AllocateForLimits(const SearchLimits& limits) {
-  if (limits.infinite)
+  if (limits.moveNow)
+    AllocateFixedTime(0);
+  else if (limits.infinite)
     AllocateNoTimeLimit();
   else if (limits.moveTime > 0)
     AllocateFixedTime(limits.moveTime);
@@ -174,13 +240,21 @@ void SearchPosition(const SearchLimits& limits) {
   rootMoveCount = GenerateMoves(board, rootMoves);
   rootInCheck = inCheck;
   if (mode == THINK_PLAY && rootMoveCount == 1) maxDepth = 1;
+  // No time on the clock: the first iteration's move, at once.
+  const int moveNow = mode == THINK_PLAY && !limits.infinite &&
+                      (limits.moveNow || (limits.moveTime <= 0 && comptime <= 0));
+  if (moveNow) maxDepth = 1;
+  const int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
   if (mode == THINK_PONDER && rootMoveCount == 0) {
     ponderMode = 0;
     maxDepth = 0;
   }
 
-  AllocateForLimits(limits);
+  if (moveNow)
+    AllocateNoTimeLimit();  // one iteration of one ply: it is never cut short
+  else
+    AllocateForLimits(limits);
   searchStartTime = ReadClock();
   endSearch = 0;
   nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
@@ -192,7 +266,7 @@ void SearchPosition(const SearchLimits& limits) {
   effectiveBranching = 1.0;
   for (int k = 1; k <= maxDepth; k++) {
     inSearch = k;
-    v = RootSearch(k, board);
+    v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
     elapsed = ElapsedSince(searchStartTime);
     if (!inPonder) ReportThinking(THINKING_KIBITZ, rootDepth / 10, elapsed, v, rootLine);
     if (endSearch != 0) {

@@ -192,3 +192,35 @@ TEST(AnalysisProcess, HintIsTheBestMoveSoFar) {
   EXPECT_TRUE(Contains(LegalMoves(START_FEN, {"e2e4"}), hints[0])) << hints[0];
   EXPECT_TRUE(Contains(lines, " no book moves for this position"));
 }
+
+// "option MultiPV=3": each depth ends with one thinking line per line, best
+// first, with three different first moves (and the lines after the first
+// come once, with no new-best lines of their own).
+TEST(AnalysisProcess, MultiPvShowsTheBestLinesOfEachDepth) {
+  TempDir dir;
+  EngineProcess engine;
+  Start(engine, dir);
+  Send(engine, {"xboard", "force", "option MultiPV=3", "sd 4", "setboard 7k/8/8/2n1q1r1/3P3P/8/8/1K6 w - -", "post",
+                "analyze", "ping 1"});
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadUntil(engine, "pong 1", &lines, 3000));
+  std::vector<std::string> more = ReadAvailable(engine, 500);
+  lines.insert(lines.end(), more.begin(), more.end());
+  std::vector<Thinking> thinking = ThinkingOf(lines);
+  std::vector<Thinking> last;
+  for (const Thinking& t : thinking)
+    if (t.depth == 4) last.push_back(t);
+  ASSERT_GE(last.size(), 3u);
+  const std::vector<Thinking> tail(last.end() - 3, last.end());
+  EXPECT_EQ(tail[0].firstMove, "d4e5");
+  EXPECT_EQ(tail[1].firstMove, "h4g5");
+  EXPECT_NE(tail[2].firstMove, "d4e5");
+  EXPECT_NE(tail[2].firstMove, "h4g5");
+  EXPECT_GE(tail[0].score, tail[1].score);
+  EXPECT_GE(tail[1].score, tail[2].score);
+  // Out of range is clamped, with a comment.
+  Send(engine, {"exit", "option MultiPV=40", "ping 2"});
+  std::vector<std::string> replies;
+  ASSERT_TRUE(ReadUntil(engine, "pong 2", &replies, 2000));
+  EXPECT_TRUE(Contains(replies, "# MultiPV 40 is out of range; 16 used."));
+}

@@ -23,7 +23,7 @@ TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
       "feature draw=1",          "feature playother=1",
       // The settings of Quorvel.rc (none here: no book, resign 0, kibitz off).
       "feature option=\"Book file -file \"", "feature option=\"Resign threshold -spin 0 0 32000\"",
-      "feature option=\"Kibitz -check 0\"",
+      "feature option=\"Kibitz -check 0\"", "feature option=\"MultiPV -spin 1 1 16\"",
   };
   std::string line;
   for (const std::string& expected : features) {
@@ -52,7 +52,7 @@ TEST(ProtocolProcess, RepliesOfSimpleCommands) {
       {"rejected setboard", {"Error: feature setboard rejected"}},
       {"level 40 5 0", {"Time control: 40 moves in 5.000000 minutes."}},
       {"level 0 2 12", {"Time control: 0 moves in 2.000000 minutes.", "Increment: 12 seconds"}},
-      {"level 0 0:10 0.1", {"Time control: 0 moves in 0.166667 minutes."}},
+      {"level 0 0:10 0.1", {"Time control: 0 moves in 0.166667 minutes.", "Increment: 0.1 seconds"}},
       {"level 40 1:30 0", {"Time control: 40 moves in 1.500000 minutes."}},
       {"time 750", {"Set time to 7.500000 seconds."}},
       {"otim 750", {}},

@@ -15,7 +15,7 @@ struct Allocation {
   int poll;
 };
 
-Allocation Allocate(double T, int M, int inc, int gamePly, int speed, int mode = THINK_PLAY) {
+Allocation Allocate(double T, int M, double inc, int gamePly, int speed, int mode = THINK_PLAY) {
   comptime = T;
   movesPerControl = M;
   increment = inc;
@@ -48,6 +48,16 @@ TEST(AllocateTime, TimeControlShapes) {
   EXPECT_NEAR(a.A, 6.143, 0.001);
   EXPECT_DOUBLE_EQ(a.B, 7);
   EXPECT_DOUBLE_EQ(a.C, 7);
+  // Sub-second increments count to the millisecond: 10 s + 0.1 s, and a
+  // clock of 0.9 s with 0.999 s a move, where the cap of 0.7 T holds.
+  a = Allocate(10, 0, 0.1, 10, 500000);
+  EXPECT_NEAR(a.A, 0.193, 0.001);
+  EXPECT_NEAR(a.B, 0.347, 0.001);
+  EXPECT_NEAR(a.C, 1.543, 0.001);
+  a = Allocate(0.9, 0, 0.999, 10, 500000);
+  EXPECT_NEAR(a.A, 0.512, 0.001);
+  EXPECT_DOUBLE_EQ(a.B, 0.63);
+  EXPECT_DOUBLE_EQ(a.C, 0.63);
 }
 
 TEST(AllocateTime, ModesScaleTheThresholds) {
