@@ -11,11 +11,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cinttypes>
+#include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+
+#include <string>
 
 #include "base/clock.h"
 #include "base/output.h"
@@ -32,9 +35,11 @@
 #include "search/hash.h"
 #include "search/timectl.h"
 
-// A "position" line holds a FEN and up to the whole game record of moves.
-constexpr int UCI_LINE_SIZE = 8192;
+// Lines may be of any length (a "position" line holds the whole game); a
+// FEN is far shorter.
+constexpr int FEN_TEXT_SIZE = 8192;
 constexpr int UCI_WORD_SIZE = 128;
+constexpr int MAX_MULTI_PV_OPTION = 16;
 // Milliseconds kept back from the clock on every move for the GUI and the
 // pipes between them: the slowest GUI-to-engine round trip measured under
 // xboard and polyglot on a busy machine was 95 ms.
@@ -43,20 +48,25 @@ constexpr int MAX_MOVE_OVERHEAD = 5000;
 // currmove lines come at most this often, and not in the first second.
 constexpr double CURRMOVE_INTERVAL = 1.0;
 
-// Options.
+// Options, and the defaults "uci" shows (the hash size and book of the rc
+// file, as they were when UCI began).
 static int ownBook = 1;
 static int ponderOption = 0;
 static int moveOverhead = DEFAULT_MOVE_OVERHEAD;
+static int multiPv = 1;
+static int analyseMode = 0;
+static int defaultHashMegabytes = 0;
+static char defaultBookName[BOOK_NAME_SIZE];
 
-// The position: 0 after a FEN that could not be used, until the next one.
+// The position: 0 after a position that could not be set, until the next
+// good one; positionProblem says why.
 static int positionUsable = 1;
+static char positionProblem[FEN_TEXT_SIZE + 256];
 
 // Input: the line being put together from the reader's pieces, and one
 // line that arrived during a search and waits for its end.
-static char lineText[UCI_LINE_SIZE];
-static int lineLength = 0;
-static int lineTooLong = 0;
-static char waitingLine[UCI_LINE_SIZE];
+static std::string lineText;
+static std::string waitingLine;
 static int lineWaits = 0;
 
 // The running "go".
@@ -67,10 +77,14 @@ static double goStartTime = 0;
 static double lastCurrMoveTime = 0;
 static Move resultMove = 0;
 static Move bookMove = 0;
-// The last trustworthy thinking: a new best root move, or a whole iteration.
+// The last trustworthy thinking of the best line: a new best root move, or
+// a whole iteration.
 static Line bestLine;
 static int bestLineDepth = 0;
 static int bestLineScore = 0;
+// The last info line sent with a score, without its counters: a finished
+// depth that repeats it is not sent again.
+static char lastInfoText[MAX_LINE * 6 + 128];
 static Move searchMoveList[MOVE_LIST_SIZE];
 
 // ---------------------------------------------------------------- input
@@ -81,35 +95,25 @@ static int AddPiece(const char* piece) {
   size_t length = strlen(piece);
   int complete = length > 0 && piece[length - 1] == '\n';
   if (complete) length--;
-  if (lineLength + (int)length >= UCI_LINE_SIZE) {
-    lineTooLong = 1;
-  } else {
-    memcpy(lineText + lineLength, piece, length);
-    lineLength += (int)length;
-  }
+  lineText.append(piece, length);
   return complete;
 }
 
 // Hands out the line put together (without its line end) and starts the
-// next. An over-long line is refused with a message and handed out empty.
-static void TakeLine(char* line) {
-  while (lineLength > 0 && isspace((unsigned char)lineText[lineLength - 1])) lineLength--;
-  lineText[lineLength] = 0;
-  if (lineTooLong) {
-    ProtocolLine("info string line longer than %d characters ignored", UCI_LINE_SIZE - 1);
-    lineText[0] = 0;
-  }
-  strcpy(line, lineText);
-  lineLength = 0;
-  lineTooLong = 0;
+// next.
+static void TakeLine(std::string& line) {
+  size_t length = lineText.size();
+  while (length > 0 && isspace((unsigned char)lineText[length - 1])) length--;
+  line.assign(lineText, 0, length);
+  lineText.clear();
 }
 
 // The next command line, waiting for it: a line held back by a search
 // first, then lines the xboard front end queued, then standard input.
 // Returns 0 at the end of input.
-static int NextLine(char* line) {
+static int NextLine(std::string& line) {
   if (lineWaits) {
-    strcpy(line, waitingLine);
+    line = waitingLine;
     lineWaits = 0;
     return 1;
   }
@@ -121,7 +125,7 @@ static int NextLine(char* line) {
   }
   for (;;) {
     if (!ReadInputLine(piece)) {
-      if (lineLength == 0) return 0;
+      if (lineText.empty()) return 0;
       TakeLine(line);  // an unterminated last line still counts
       return 1;
     }
@@ -132,8 +136,24 @@ static int NextLine(char* line) {
   }
 }
 
-// The first word of a line and the text after it.
-static const char* FirstWord(const char* line, char* word) { return NextWord(line, word, UCI_WORD_SIZE); }
+// The commands of UCI.
+static const char* const commandWords[] = {"uci",  "debug",     "isready", "setoption", "register", "ucinewgame",
+                                           "position", "go", "stop", "ponderhit", "quit"};
+
+// The command word of a line and the text after it. Unknown words before
+// a command are skipped, as UCI asks ("joho isready" is "isready"); a line
+// with no command word gives its first word.
+static const char* FirstWord(const char* line, char* word) {
+  const char* rest = line;
+  for (;;) {
+    const char* after = NextWord(rest, word, UCI_WORD_SIZE);
+    if (word[0] == 0) break;
+    for (const char* command : commandWords)
+      if (strcmp(word, command) == 0) return after;
+    rest = after;
+  }
+  return NextWord(line, word, UCI_WORD_SIZE);
+}
 
 // ---------------------------------------------------------------- output
 
@@ -156,18 +176,32 @@ static void ScoreText(int score, const Line& line, char* text, size_t size) {
     snprintf(text, size, "cp %d", score);
 }
 
-static void SendInfo(int depth, int selective, int score, const Line& line, uint64_t nodeCount) {
-  double elapsed = ElapsedSince(goStartTime);
-  long long ms = (long long)(elapsed * 1000);
-  uint64_t nps = ms > 0 ? nodeCount * 1000 / (uint64_t)ms : 0;
+// One info line with a score. A line that says nothing new (the same
+// depth, line rank, score and moves as the last one sent) is dropped unless
+// always is set.
+static void SendInfo(int depth, int selective, int score, int bound, int rank, const Line& line, uint64_t nodeCount,
+                     int always) {
   char scoreText[32];
   ScoreText(score, line, scoreText, sizeof scoreText);
   char pv[MAX_LINE * 6 + 1];
   MovesText(line, pv, sizeof pv);
-  ProtocolLine("info depth %d seldepth %d score %s time %lld nodes %" PRIu64 " nps %" PRIu64 " hashfull %d%s%s", depth,
-               selective > depth ? selective : depth, scoreText, ms, nodeCount, nps, HashTableFull(),
-               line.count > 0 ? " pv " : "", pv);
+  char rankText[24] = "";
+  if (rank > 0) snprintf(rankText, sizeof rankText, " multipv %d", rank);
+  const char* boundText = bound == SCORE_LOWER ? " lowerbound" : bound == SCORE_UPPER ? " upperbound" : "";
+  char text[sizeof lastInfoText];
+  snprintf(text, sizeof text, "%d%s %s%s %s", depth, rankText, scoreText, boundText, pv);
+  if (!always && strcmp(text, lastInfoText) == 0) return;
+  strcpy(lastInfoText, text);
+
+  double elapsed = ElapsedSince(goStartTime);
+  long long ms = (long long)(elapsed * 1000);
+  uint64_t nps = ms > 0 ? nodeCount * 1000 / (uint64_t)ms : 0;
+  ProtocolLine("info depth %d seldepth %d%s score %s%s time %lld nodes %" PRIu64 " nps %" PRIu64 " hashfull %d%s%s",
+               depth, selective > depth ? selective : depth, rankText, scoreText, boundText, ms, nodeCount, nps,
+               HashTableFull(), line.count > 0 ? " pv " : "", pv);
 }
+
+static int bestLineBound = SCORE_EXACT;
 
 static void UciThinking(const ThinkingReport& report) {
   switch (report.kind) {
@@ -181,22 +215,41 @@ static void UciThinking(const ThinkingReport& report) {
       return;
     }
     case THINKING_NEW_BEST:
-      bestLine = *report.line;
-      bestLineDepth = report.ply;
-      bestLineScore = report.score;
-      SendInfo(report.ply, report.selDepth, report.score, bestLine, report.nodes);
-      return;
-    case THINKING_ITERATION:
-      // An iteration cut off by a stop has no score or line to trust: the
-      // report repeats the last good one with the nodes of the whole search.
-      if (endSearch != 3 && report.line->count > 0) {
+      if (report.multiPv <= 1) {
         bestLine = *report.line;
         bestLineDepth = report.ply;
         bestLineScore = report.score;
+        bestLineBound = SCORE_EXACT;
+      }
+      SendInfo(report.ply, report.selDepth, report.score, SCORE_EXACT, report.multiPv, *report.line, report.nodes, 1);
+      return;
+    case THINKING_BOUND:
+      if (endSearch != 3)
+        SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line, report.nodes,
+                 1);
+      return;
+    case THINKING_ITERATION: {
+      // An iteration cut off by a stop has no score or line to trust: the
+      // best line's report repeats the last good one with the nodes of the
+      // whole search; the other lines keep what they sent.
+      const int trusted = endSearch != 3 && report.line->count > 0;
+      if (report.multiPv > 1) {
+        if (trusted)
+          SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line,
+                   report.nodes, 0);
+        return;
+      }
+      if (trusted) {
+        bestLine = *report.line;
+        bestLineDepth = report.ply;
+        bestLineScore = report.score;
+        bestLineBound = report.bound;
       }
       if (bestLine.count > 0)
-        SendInfo(bestLineDepth, report.selDepth, bestLineScore, bestLine, report.nodes);
+        SendInfo(bestLineDepth, report.selDepth, bestLineScore, bestLineBound, report.multiPv, bestLine, report.nodes,
+                 !trusted);
       return;
+    }
     default:
       return;
   }
@@ -261,6 +314,20 @@ static int ProbeOwnBook() {
   return 0;
 }
 
+// Tells the book move with its weight among the book's moves here.
+static void SendBookMove(Move move) {
+  char text[8];
+  MoveToText(move, text);
+  BookMoveRow rows[BOOK_ROWS_MAX];
+  int count = ListBookMoves(rows, BOOK_ROWS_MAX);
+  int weight = 0, total = 0;
+  for (int i = 0; i < count; i++) {
+    total += rows[i].weight;
+    if (strcmp(rows[i].move, text) == 0) weight = rows[i].weight;
+  }
+  ProtocolLine("info string book move %s weight %d of %d", text, weight, total);
+}
+
 // A line that arrives while the search runs.
 static void LineDuringSearch(const char* line) {
   char word[UCI_WORD_SIZE];
@@ -280,7 +347,7 @@ static void LineDuringSearch(const char* line) {
     quitFlag = 1;
     StopSearch();
   } else {
-    strcpy(waitingLine, line);
+    waitingLine = line;
     lineWaits = 1;
     holdBestMove = 0;
     StopSearch();
@@ -301,9 +368,9 @@ static void UciPoll() {
       break;
     }
     if (AddPiece(piece)) {
-      char line[UCI_LINE_SIZE];
+      std::string line;
       TakeLine(line);
-      LineDuringSearch(line);
+      LineDuringSearch(line.c_str());
     }
   }
   CheckStopTimes();
@@ -312,14 +379,14 @@ static void UciPoll() {
 // After a search that is done before the GUI wants its answer: wait for
 // "stop" or "ponderhit", answering "isready" meanwhile.
 static void WaitForRelease() {
-  char line[UCI_LINE_SIZE];
+  std::string line;
   while (holdBestMove && !quitFlag) {
     if (!NextLine(line)) {
       quitFlag = 1;
       return;
     }
     char word[UCI_WORD_SIZE];
-    FirstWord(line, word);
+    FirstWord(line.c_str(), word);
     if (word[0] == 0 || strcmp(word, "debug") == 0) continue;
     if (strcmp(word, "isready") == 0) {
       ProtocolLine("readyok");
@@ -328,7 +395,7 @@ static void WaitForRelease() {
     } else if (strcmp(word, "quit") == 0) {
       quitFlag = 1;
     } else {
-      strcpy(waitingLine, line);
+      waitingLine = line;
       lineWaits = 1;
       holdBestMove = 0;
     }
@@ -351,19 +418,27 @@ static long long GoNumber(const char* name, const char* word) {
 }
 
 // The clock in milliseconds becomes the engine's own time control, less the
-// move overhead.
-static void SetClock(long long timeMs, long long incrementMs, long long movesToGo) {
-  double budget = (double)(timeMs - moveOverhead);
-  if (budget < timeMs / 10.0) budget = timeMs / 10.0;
-  if (budget < 1) budget = 1;
-  comptime = budget / 1000.0;
-  increment = incrementMs > 0 ? (int)(incrementMs / 1000) : 0;
+// move overhead: the allocation never spends the overhead, so the clock
+// never falls below it. A clock at or below the overhead (a negative one
+// counts as zero) leaves nothing to spend: the first iteration's move, at
+// once.
+static void SetClock(long long timeMs, long long incrementMs, long long movesToGo, SearchLimits& limits) {
+  long long budget = timeMs - moveOverhead;
+  if (budget <= 0) {
+    budget = 0;
+    limits.moveNow = 1;
+  }
+  comptime = (double)budget / 1000.0;
+  increment = incrementMs > 0 ? (double)incrementMs / 1000.0 : 0;
   movesPerControl = movesToGo > 0 ? (int)movesToGo + mainBoard.gamePly / 2 : 0;
 }
 
+// A go argument that was not given.
+constexpr long long NOT_GIVEN = LLONG_MIN;
+
 static void CommandGo(const char* args) {
-  long long times[2] = {-1, -1}, increments[2] = {0, 0};
-  long long movesToGo = 0, moveTime = 0, depth = 0, nodeLimit = 0, mate = 0;
+  long long times[2] = {NOT_GIVEN, NOT_GIVEN}, increments[2] = {0, 0};
+  long long movesToGo = 0, moveTime = NOT_GIVEN, depth = 0, nodeLimit = 0, mate = 0;
   int infinite = 0, ponder = 0, searchMoveCount = 0, readingMoves = 0;
   char word[UCI_WORD_SIZE], value[UCI_WORD_SIZE];
   const char* rest = args;
@@ -406,6 +481,7 @@ static void CommandGo(const char* args) {
 
   bestLine.count = 0;
   bestLineDepth = 0;
+  lastInfoText[0] = 0;
   resultMove = 0;
   bookMove = 0;
   goStartTime = ReadClock();
@@ -416,14 +492,19 @@ static void CommandGo(const char* args) {
   Move list[MOVE_LIST_SIZE];
   int legalMoves = positionUsable ? GenerateMoves(mainBoard, list) : 0;
   if (!positionUsable) {
-    ProtocolLine("info string no usable position: no search");
+    ProtocolLine("info string no position to search: %s", positionProblem);
   } else if (legalMoves == 0) {
     ProtocolLine("info depth 0 score %s", inCheck ? "mate 0" : "cp 0");
   } else {
     SearchLimits limits = {};
     limits.mode = THINK_PLAY;
     limits.onResult = TakeResult;
-    limits.probeBook = infinite ? nullptr : ProbeOwnBook;
+    // The book answers a game move only: not an analysis, nor a search
+    // restricted or limited by anything but the clock.
+    int gameMove = !infinite && !ponder && !analyseMode && depth <= 0 && nodeLimit <= 0 && mate <= 0 &&
+                   searchMoveCount == 0;
+    limits.probeBook = gameMove ? ProbeOwnBook : nullptr;
+    limits.multiPV = multiPv;
     limits.depth = (int)(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
     if (mate > 0 && (limits.depth == 0 || 2 * mate - 1 < limits.depth))
       limits.depth = (int)(2 * mate - 1 < MAX_SEARCH_DEPTH ? 2 * mate - 1 : MAX_SEARCH_DEPTH);
@@ -434,8 +515,10 @@ static void CommandGo(const char* args) {
       limits.infinite = 1;
     } else if (moveTime > 0) {
       limits.moveTime = moveTime / 1000.0;
-    } else if (times[side] >= 0) {
-      SetClock(times[side], increments[side], movesToGo);
+    } else if (moveTime != NOT_GIVEN) {
+      limits.moveNow = 1;  // "movetime 0"
+    } else if (times[side] != NOT_GIVEN) {
+      SetClock(times[side], increments[side], movesToGo, limits);
     } else {
       limits.infinite = 1;  // only depth, nodes, mate or nothing: no clock
     }
@@ -443,7 +526,7 @@ static void CommandGo(const char* args) {
     if (ponder) limits.infinite = 1;
     SearchPosition(limits);
     if (bookMove != 0) {
-      ProtocolLine("info string book move");
+      SendBookMove(bookMove);
       resultMove = bookMove;
       bestLine.count = 0;
     }
@@ -482,7 +565,7 @@ static int PlacementIsWellFormed(const char* text, size_t length) {
 // counters may follow) and writes the position as the engine reads it into
 // usable. Returns the reason it cannot be played from, nullptr when it can.
 static const char* CheckFen(const char* fen, char* usable) {
-  char fields[4][UCI_WORD_SIZE];
+  char fields[6][UCI_WORD_SIZE];
   const char* rest = fen;
   for (auto& field : fields) rest = NextWord(rest, field, sizeof field);
   // Castling and en passant may be left out: none of either.
@@ -515,13 +598,34 @@ static const char* CheckFen(const char* fen, char* usable) {
     if (board.mailbox[pawnSquare] != pawn) board.castleStat &= 15;
   }
   WriteFen(board, usable);
+  // The half-move clock and move number go on into the game record.
+  if (fields[4][0] != 0) {
+    strcat(usable, " ");
+    strcat(usable, fields[4]);
+    if (fields[5][0] != 0) {
+      strcat(usable, " ");
+      strcat(usable, fields[5]);
+    }
+  }
   return nullptr;
+}
+
+// A position that cannot be set: the message goes out as an info string,
+// and "go" searches nothing until the next good position.
+static void RefusePosition(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void RefusePosition(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  vsnprintf(positionProblem, sizeof positionProblem, format, args);
+  va_end(args);
+  ProtocolLine("info string %s", positionProblem);
+  positionUsable = 0;
 }
 
 static void CommandPosition(const char* args) {
   char word[UCI_WORD_SIZE];
   const char* rest = NextWord(args, word, sizeof word);
-  char fen[UCI_LINE_SIZE];
+  char fen[FEN_TEXT_SIZE + 2 * UCI_WORD_SIZE];
   const char* fenText = nullptr;
   if (strcmp(word, "fen") == 0) {
     // The FEN runs up to the word "moves" or the end of the line.
@@ -532,20 +636,23 @@ static void CommandPosition(const char* args) {
       if (next[0] == 0 || strcmp(next, "moves") == 0) break;
       movesWord = after;
     }
-    char given[UCI_LINE_SIZE];
     size_t length = (size_t)(movesWord - rest);
+    if (length >= FEN_TEXT_SIZE) {
+      RefusePosition("illegal position (a FEN of %zu characters)", length);
+      return;
+    }
+    char given[FEN_TEXT_SIZE];
     memcpy(given, rest, length);
     given[length] = 0;
     const char* reason = CheckFen(given, fen);
     if (reason != nullptr) {
-      ProtocolLine("info string illegal position (%s): %s", reason, given + strspn(given, " "));
-      positionUsable = 0;
+      RefusePosition("illegal position (%s): %s", reason, given + strspn(given, " "));
       return;
     }
     fenText = fen;
     rest = movesWord;
   } else if (strcmp(word, "startpos") != 0) {
-    ProtocolLine("info string position needs startpos or fen, not \"%s\"", word);
+    RefusePosition("position needs startpos or fen, not \"%s\"", word);
     return;
   }
   const char* moves = NextWord(rest, word, sizeof word);
@@ -556,9 +663,14 @@ static void CommandPosition(const char* args) {
     moves = nullptr;
   }
   char badMove[16];
-  if (!SetPosition(fenText, moves, badMove, sizeof badMove))
-    ProtocolLine("info string illegal move %s: the position stands before it", badMove);
-  positionUsable = 1;
+  int set = SetPosition(fenText, moves, badMove, sizeof badMove);
+  if (set == 0) {
+    RefusePosition("illegal move %s: no position until the next good one", badMove);
+  } else if (set < 0) {
+    RefusePosition("the game is longer than %d half-moves: no position until the next good one", MAX_GAME_PLIES);
+  } else {
+    positionUsable = 1;
+  }
 }
 
 // ---------------------------------------------------------------- options
@@ -596,18 +708,26 @@ static void SetBookFile(const char* value) {
     return;
   }
   strcpy(bookName, value[0] == 0 || strcmp(value, "<empty>") == 0 ? "off" : value);
-  OpenBook();  // says in a line what it found
+  // The line saying what the book holds, or why it is not used, is for the
+  // user: it goes out as an info string.
+  int kept = KeepConsoleInLog(0);
+  OpenBook();
+  fflush(stdout);
+  KeepConsoleInLog(kept);
 }
 
+// The options with their defaults (not their current values).
 static void SendOptions() {
-  ProtocolLine("option name Hash type spin default %d min 1 max %d", HashTableMegabytes(), HASH_MEGABYTES_MAX);
+  ProtocolLine("option name Hash type spin default %d min 1 max %d", defaultHashMegabytes, HASH_MEGABYTES_MAX);
   ProtocolLine("option name Ponder type check default false");
-  ProtocolLine("option name OwnBook type check default %s", ownBook ? "true" : "false");
+  ProtocolLine("option name OwnBook type check default true");
   ProtocolLine("option name BookFile type string default %s",
-               bookName[0] == 0 || strcmp(bookName, "off") == 0 ? "<empty>" : bookName);
+               defaultBookName[0] == 0 || strcmp(defaultBookName, "off") == 0 ? "<empty>" : defaultBookName);
   ProtocolLine("option name Clear Hash type button");
   ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD,
                MAX_MOVE_OVERHEAD);
+  ProtocolLine("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV_OPTION);
+  ProtocolLine("option name UCI_AnalyseMode type check default false");
 }
 
 static void CommandSetOption(const char* args) {
@@ -649,6 +769,10 @@ static void CommandSetOption(const char* args) {
     ClearSearchMemory();
   } else if (strcasecmp(name, "Move Overhead") == 0) {
     if (SpinValue(name, value, 0, MAX_MOVE_OVERHEAD, &number)) moveOverhead = number;
+  } else if (strcasecmp(name, "MultiPV") == 0) {
+    if (SpinValue(name, value, 1, MAX_MULTI_PV_OPTION, &number)) multiPv = number;
+  } else if (strcasecmp(name, "UCI_AnalyseMode") == 0) {
+    CheckValue(name, value, &analyseMode);
   } else {
     ProtocolLine("info string unknown option \"%s\"", name);
   }
@@ -693,6 +817,11 @@ static void RunCommand(const char* line) {
 
 void RunUci() {
   StartProtocolOutput("info string ");
+  // The engine's remarks (time allocation, re-searches, book lines) go to
+  // the log; the GUI gets UCI lines and the info strings meant for its user.
+  KeepConsoleInLog(1);
+  defaultHashMegabytes = HashTableMegabytes();
+  snprintf(defaultBookName, sizeof defaultBookName, "%s", bookName);
   thinkingHook = UciThinking;
   inputPoll = UciPoll;
   // The GUI plays the game: the engine never moves, ponders or kibitzes on
@@ -703,10 +832,10 @@ void RunUci() {
   kibitzMode = 0;
   SetPosition(nullptr, nullptr, nullptr, 0);
   SendIdentity();
-  char line[UCI_LINE_SIZE];
+  std::string line;
   while (!quitFlag) {
     if (!NextLine(line)) break;
-    RunCommand(line);
+    RunCommand(line.c_str());
   }
   quitFlag = 1;
 }

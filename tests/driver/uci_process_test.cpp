@@ -125,6 +125,8 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "option name BookFile type string default <empty>",
       "option name Clear Hash type button",
       "option name Move Overhead type spin default 100 min 0 max 5000",
+      "option name MultiPV type spin default 1 min 1 max 16",
+      "option name UCI_AnalyseMode type check default false",
       "uciok",
   };
   EXPECT_EQ(handshake, expected);
@@ -158,11 +160,6 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
     ASSERT_TRUE(SendLine(engine, c.input));
     EXPECT_EQ(RepliesBeforeReady(engine), c.replies) << c.input;
   }
-  // The table has the size of the last good value.
-  std::vector<std::string> handshake;
-  ASSERT_TRUE(SendLine(engine, "uci"));
-  ASSERT_EQ(ReadUciUntil(engine, "uciok", &handshake), "uciok");
-  EXPECT_TRUE(AnyStartsWith(handshake, "option name Hash type spin default 3 min 1 max 4294"));
 }
 
 TEST(UciProcess, OwnBookAnswersFromTheBookFileAtOnce) {
@@ -349,7 +346,8 @@ TEST(UciProcess, MateScoresCountMovesFromTheSideToMove) {
 }
 
 // Both sides played by the engine at 1 second and 0.1 seconds a move, the
-// clock run as a GUI runs it: no move may take longer than the time left.
+// clock run as a GUI runs it: no move may take longer than the time left,
+// and the increment is spent, not left on the clock.
 TEST(UciProcess, ClockIsNeverOverrunInSixtyMoves) {
   TempDir dir;
   EngineProcess engine;
@@ -357,6 +355,9 @@ TEST(UciProcess, ClockIsNeverOverrunInSixtyMoves) {
   long long clocks[2] = {1000, 1000};
   std::string moves;
   long long worstShare = 0;
+  long long leastLeft = clocks[0];
+  long long spent = 0;
+  int played = 0;
   for (int ply = 0; ply < 120; ply++) {
     int side = ply % 2;
     std::string go = "go wtime " + std::to_string(clocks[0]) + " btime " + std::to_string(clocks[1]) +
@@ -366,10 +367,19 @@ TEST(UciProcess, ClockIsNeverOverrunInSixtyMoves) {
     if (result.bestmove == "0000") break;  // the game is over
     EXPECT_LT(result.ms, clocks[side]) << "overran at ply " << ply << " with " << clocks[side] << " ms left";
     worstShare = std::max(worstShare, result.ms * 100 / clocks[side]);
+    leastLeft = std::min(leastLeft, clocks[side] - result.ms);
     clocks[side] += 100 - result.ms;
+    spent += result.ms;
+    played++;
     moves += " " + result.bestmove;
   }
-  EXPECT_LT(worstShare, 50) << "a move took " << worstShare << "% of the time left";
+  // With an increment to come, up to 0.7 of the clock beyond the move
+  // overhead of 100 ms may be spent, never the overhead itself: only the
+  // delay of the pipes eats into it.
+  EXPECT_LT(worstShare, 75) << "a move took " << worstShare << "% of the time left";
+  EXPECT_GE(leastLeft, 40) << "the clock fell into the move overhead";
+  ASSERT_GT(played, 0);
+  EXPECT_GE(spent / played, 60) << "the increment of 100 ms was not spent";
 }
 
 TEST(UciProcess, StopEndsAnInfiniteSearchAndReleasesAFinishedOne) {
@@ -452,8 +462,8 @@ TEST(UciProcess, BadInputIsAnsweredAndNothingIsLost) {
   };
   const std::vector<Case> cases = {
       {"xyzzy 3", "info string unknown command xyzzy"},
-      {"position startpos moves e2e4 e7e5 e1e3 d7d6", "info string illegal move e1e3: the position stands before it"},
-      {"position startpos moves e2e4 banana", "info string illegal move banana: the position stands before it"},
+      {"position startpos moves e2e4 e7e5 e1e3 d7d6", "info string illegal move e1e3: no position until the next good one"},
+      {"position startpos moves e2e4 banana", "info string illegal move banana: no position until the next good one"},
       {"position", "info string position needs startpos or fen, not \"\""},
       {"position startpos e2e4", "info string position: \"e2e4\" where moves should begin; no moves played"},
       {"position fen 8/8/8/8/8/8/8/K7 w - - 0 1", "info string illegal position (each side needs one king): 8/8/8/8/8/8/8/K7 w - - 0 1"},
@@ -465,7 +475,7 @@ TEST(UciProcess, BadInputIsAnsweredAndNothingIsLost) {
       {"position fen kP6/8/8/8/8/8/8/K7 w - -",
        "info string illegal position (a pawn stands on the first or last rank): kP6/8/8/8/8/8/8/K7 w - -"},
       {"go depth 1 banana", "info string go: unknown word banana ignored"},
-      {std::string(9000, 'x'), "info string line longer than 8191 characters ignored"},
+      {std::string(90000, 'x'), "info string unknown command " + std::string(100, 'x')},
   };
   TempDir dir;
   EngineProcess engine;
@@ -509,15 +519,15 @@ TEST(UciProcess, ACommandDuringASearchEndsItAndThenRuns) {
   EXPECT_EQ(second.bestmove, "e7e5");
 }
 
-// The engine's own remarks (time allocation, stops) come as info strings,
-// and no xboard line appears; the reader checks every line for UCI form.
-TEST(UciProcess, TheEnginesOtherOutputComesAsInfoStrings) {
+// The engine's own remarks (time allocation, stops) stay in the log, and
+// no xboard line appears; the reader checks every line for UCI form.
+TEST(UciProcess, TheEnginesOtherOutputStaysInTheLog) {
   TempDir dir;
   EngineProcess engine;
   StartUci(engine, dir);
   GoResult result = Go(engine, "position startpos", "go wtime 2000 btime 2000");
   EXPECT_FALSE(result.bestmove.empty());
-  EXPECT_TRUE(AnyStartsWith(result.lines, "info string comptime "));
+  EXPECT_FALSE(AnyStartsWith(result.lines, "info string"));
   for (const std::string& line : result.lines) EXPECT_FALSE(StartsWith(line, "move ")) << line;
 }
 
@@ -545,4 +555,243 @@ TEST(UciProcess, CurrmoveComesAtMostOnceASecond) {
       EXPECT_GE(seen[i] - seen[i - 1], 900) << "two currmove lines within a second";
     }
   }
+}
+
+// ------------------------------------------------------------ match runners
+
+namespace {
+
+// The info string lines of a reply.
+std::vector<std::string> InfoStrings(const std::vector<std::string>& lines) {
+  std::vector<std::string> strings;
+  for (const std::string& line : lines)
+    if (StartsWith(line, "info string")) strings.push_back(line);
+  return strings;
+}
+
+// A game of the given half-moves from the start: knights walk out and back
+// (four half-moves a round), then 1. e4 e5 2. Nf3 Nc6 when the length is
+// not a whole number of rounds past those four.
+std::string LongGame(int halfMoves) {
+  const char* const round[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  std::string moves;
+  for (int i = 0; i < halfMoves - 4; i++) moves += std::string(" ") + round[i % 4];
+  return moves + " e2e4 e7e5 g1f3 b8c6";
+}
+
+}  // namespace
+
+// cutechess sends a negative clock once a game runs over its margin; a
+// clock at zero, or below the move overhead, and "movetime 0" all mean:
+// the first iteration's move, at once.
+TEST(UciProcess, AClockAtZeroOrBelowAnswersAtOnce) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  for (std::string go : {"go wtime -20 btime 5000 winc 100 binc 100", "go wtime 0 btime 5000", "go movetime 0",
+                         "go wtime 80 btime 5000 winc 0 binc 0"}) {
+    GoResult result = Go(engine, "position startpos moves e2e4 e7e5", go, 5000);
+    ASSERT_FALSE(result.bestmove.empty()) << go << ": no answer";
+    EXPECT_NE(result.bestmove, "0000") << go;
+    EXPECT_LT(result.ms, 300) << go;
+    for (const std::string& line : ScoreLines(result)) EXPECT_EQ(Field(line, DEPTH_FIELD), "1") << go << ": " << line;
+  }
+}
+
+// Clocks and increments count to the millisecond: a sub-second increment is
+// spent, where it used to be cut to whole seconds (and so ignored).
+TEST(UciProcess, SubSecondIncrementsAreSpent) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  GoResult none = Go(engine, "position startpos moves d2d4 d7d5", "go wtime 1000 btime 1000");
+  GoResult with = Go(engine, "position startpos moves d2d4 d7d5", "go wtime 1000 btime 1000 winc 999 binc 999");
+  ASSERT_FALSE(none.bestmove.empty());
+  ASSERT_FALSE(with.bestmove.empty());
+  EXPECT_LT(none.ms, 150);
+  // Allocation: A = (0.9 s / 35 + 0.999 s) / 2, B and C capped at 0.7 of 0.9 s.
+  EXPECT_GE(with.ms, 400);
+  EXPECT_LE(with.ms, 800);
+}
+
+// A game record of 2,000 half-moves on one line (over 10,000 characters)
+// is played out: a move legal only at its end is accepted.
+TEST(UciProcess, ALongGameRecordReachesItsPosition) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  const std::string moves = LongGame(2000);
+  ASSERT_GT(moves.size(), 8191u);
+  Go(engine, "position startpos moves d2d4", "go depth 1");
+  GoResult result = Go(engine, "position startpos moves" + moves, "go depth 2 searchmoves f3e5");
+  EXPECT_EQ(result.bestmove, "f3e5");
+  EXPECT_TRUE(InfoStrings(result.lines).empty()) << InfoStrings(result.lines).front();
+}
+
+// A position that cannot be set leaves no position: "go" answers 0000 after
+// an info string that says why, and never searches the position before.
+TEST(UciProcess, APositionThatCannotBeSetIsNeverSearched) {
+  struct Case {
+    std::string position;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"position startpos moves e2e4 e7e5 e1e3", "info string illegal move e1e3: no position until the next good one"},
+      {"position fen 8/8/8/8/8/8/8/K7 w - - 0 1", "info string illegal position (each side needs one king): 8/8/8/8/8/8/8/K7 w - - 0 1"},
+      {"position startpos moves" + LongGame(8000),
+       "info string the game is longer than 7936 half-moves: no position until the next good one"},
+  };
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  for (const Case& c : cases) {
+    Go(engine, "position startpos moves g1f3", "go depth 1");
+    GoResult result = Go(engine, c.position, "go depth 3");
+    EXPECT_EQ(result.bestmove, "0000") << c.position.substr(0, 60);
+    EXPECT_TRUE(ScoreLines(result).empty()) << "searched a stale position";
+    std::vector<std::string> strings = InfoStrings(result.lines);
+    ASSERT_GE(strings.size(), 2u) << c.position.substr(0, 60);
+    EXPECT_EQ(strings[0], c.reason);
+    EXPECT_EQ(strings.back(), "info string no position to search: " + c.reason.substr(12));
+  }
+}
+
+// The FEN's move number counts: the book is asked for the first 30
+// half-moves of a game, and a FEN at move 20 is past them.
+TEST(UciProcess, TheFensMoveNumberIsKept) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name BookFile value /usr/share/games/gnuchess/book.bin"));
+  RepliesBeforeReady(engine);
+  const std::string afterE4 = "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 ";
+  GoResult early = Go(engine, afterE4 + "1", "go wtime 10000 btime 10000");
+  EXPECT_TRUE(AnyStartsWith(early.lines, "info string book move ")) << "book not asked at move 1";
+  GoResult late = Go(engine, afterE4 + "20", "go wtime 10000 btime 10000");
+  EXPECT_FALSE(AnyStartsWith(late.lines, "info string book move ")) << "book asked at move 20";
+  EXPECT_FALSE(ScoreLines(late).empty());
+}
+
+// The book answers only a game move: never an analysis, a restricted or
+// limited search, a ponder search, nor anything while UCI_AnalyseMode is on.
+TEST(UciProcess, TheBookAnswersOnlyGameMoves) {
+  TempDir dir;
+  WriteTextFile(dir.File("book.txt"), "     10e2e4e7e5g1f3\n");
+  EngineProcess engine;
+  StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name BookFile value book.txt"));
+  RepliesBeforeReady(engine);
+  for (std::string go : {"go wtime 2000 btime 2000 searchmoves a2a3 h2h3", "go depth 3", "go nodes 5000",
+                         "go mate 2", "go movetime 300 searchmoves a2a3"}) {
+    GoResult result = Go(engine, "position startpos", go);
+    EXPECT_FALSE(AnyStartsWith(result.lines, "info string book move")) << go;
+    EXPECT_FALSE(ScoreLines(result).empty()) << go;
+  }
+  for (std::string go : {"go infinite", "go ponder wtime 2000 btime 2000"}) {
+    Send(engine, {"position startpos", go});
+    std::vector<std::string> lines = ReadAvailable(engine, 300);
+    ASSERT_TRUE(SendLine(engine, "stop"));
+    GoResult result = ReadBestMove(engine, NowMs(), 3000);
+    lines.insert(lines.end(), result.lines.begin(), result.lines.end());
+    EXPECT_FALSE(AnyStartsWith(lines, "info string book move")) << go;
+  }
+  // A game move takes the book's move with its weight...
+  GoResult game = Go(engine, "position startpos", "go wtime 2000 btime 2000");
+  EXPECT_EQ(game.bestmove, "e2e4");
+  EXPECT_EQ(InfoStrings(game.lines), std::vector<std::string>{"info string book move e2e4 weight 1 of 1"});
+  // ...unless the GUI analyses (ChessX analyses with "go movetime").
+  ASSERT_TRUE(SendLine(engine, "setoption name UCI_AnalyseMode value true"));
+  GoResult analysed = Go(engine, "position startpos", "go movetime 300");
+  EXPECT_FALSE(AnyStartsWith(analysed.lines, "info string book move"));
+  EXPECT_FALSE(ScoreLines(analysed).empty());
+}
+
+// A finished depth is sent once; a new best move inside a depth has a line
+// of its own; a failed window is sent as a bound, never as an exact score.
+TEST(UciProcess, EachDepthOnceAndBoundsMarked) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  int bounds = 0;
+  // The mate in two fails high at depth 2; the rooks' attack fails low at
+  // depth 7.
+  for (std::string fen : {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "r3k2r/8/8/8/8/8/8/4K1N1 w - - 0 1",
+                          "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1"}) {
+    GoResult result = Go(engine, "position fen " + fen, "go depth 7");
+    std::vector<std::string> scores = ScoreLines(result);
+    ASSERT_FALSE(scores.empty());
+    for (size_t i = 1; i < scores.size(); i++) {
+      auto strip = [](const std::string& line) {
+        return std::regex_replace(line, std::regex(" (time|nodes|nps|hashfull|seldepth) [0-9]+"), "");
+      };
+      EXPECT_NE(strip(scores[i]), strip(scores[i - 1])) << "sent twice: " << scores[i];
+    }
+    for (size_t i = 0; i < scores.size(); i++) {
+      if (scores[i].find("bound") == std::string::npos) continue;
+      bounds++;
+      EXPECT_TRUE(std::regex_search(scores[i], std::regex(" score cp -?[0-9]+ (lower|upper)bound ")))
+          << scores[i];
+      // The re-search follows with the exact score of that depth.
+      ASSERT_LT(i + 1, scores.size()) << "the last line is a bound";
+    }
+    EXPECT_EQ(scores.back().find("bound"), std::string::npos) << scores.back();
+  }
+  EXPECT_GE(bounds, 2) << "no failed window among the positions";
+}
+
+TEST(UciProcess, UnknownLeadingWordsAreSkippedAndUciShowsDefaults) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "joho isready"));
+  std::string line;
+  ASSERT_TRUE(ReadLine(engine, line, 3000));
+  EXPECT_EQ(line, "readyok");
+  Send(engine, {"setoption name Hash value 3", "setoption name OwnBook value false", "setoption name MultiPV value 4",
+                "setoption name Move Overhead value 300", "uci"});
+  std::vector<std::string> handshake;
+  ASSERT_EQ(ReadUciUntil(engine, "uciok", &handshake), "uciok");
+  EXPECT_TRUE(Contains(handshake, "option name Hash type spin default 64 min 1 max 4294"));
+  EXPECT_TRUE(Contains(handshake, "option name OwnBook type check default true"));
+  EXPECT_TRUE(Contains(handshake, "option name MultiPV type spin default 1 min 1 max 16"));
+  EXPECT_TRUE(Contains(handshake, "option name Move Overhead type spin default 100 min 0 max 5000"));
+  // A line of nothing but unknown words is still refused.
+  ASSERT_TRUE(SendLine(engine, "joho hoho"));
+  EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{"info string unknown command joho"});
+}
+
+// MultiPV 3: each depth sends lines "multipv 1" to "multipv 3", best first,
+// with three different moves; MultiPV 1 sends no multipv field, as before.
+TEST(UciProcess, MultiPvSendsTheBestLinesInOrder) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name MultiPV value 3"));
+  EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{});
+  GoResult result = Go(engine, "position fen 7k/8/8/2n1q1r1/3P3P/8/8/1K6 w - - 0 1", "go depth 4");
+  EXPECT_EQ(result.bestmove, "d4e5");
+  // A bound before a re-search may come without moves.
+  const std::regex form("info depth ([0-9]+) .*multipv ([0-9]+) score (cp|mate) (-?[0-9]+)(?:.* pv (\\S+).*|.*bound.*)");
+  std::vector<std::string> lastOfDepth4(4);
+  for (const std::string& line : ScoreLines(result)) {
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(line, match, form)) << line;
+    int rank = std::stoi(match[2]);
+    ASSERT_GE(rank, 1);
+    ASSERT_LE(rank, 3);
+    if (match[1] == "4" && match[5].matched) lastOfDepth4[rank] = match[5];
+  }
+  EXPECT_EQ(lastOfDepth4[1], "d4e5");
+  EXPECT_EQ(lastOfDepth4[2], "h4g5");
+  EXPECT_FALSE(lastOfDepth4[3].empty());
+  EXPECT_NE(lastOfDepth4[3], "d4e5");
+  EXPECT_NE(lastOfDepth4[3], "h4g5");
+  for (std::string bad : {"0", "17"}) {
+    ASSERT_TRUE(SendLine(engine, "setoption name MultiPV value " + bad));
+    EXPECT_EQ(RepliesBeforeReady(engine),
+              std::vector<std::string>{"info string MultiPV: " + bad + " is outside 1 to 16; unchanged"});
+  }
+  ASSERT_TRUE(SendLine(engine, "setoption name MultiPV value 1"));
+  GoResult single = Go(engine, "position startpos", "go depth 3");
+  for (const std::string& line : ScoreLines(single)) EXPECT_EQ(line.find("multipv"), std::string::npos) << line;
 }
