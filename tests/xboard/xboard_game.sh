@@ -79,5 +79,28 @@ if grep -E "Illegal move|illegal move" "$artefacts/xboard.debug" | grep -i quorv
   echo "the engine sent an illegal move"
   exit 1
 fi
+if [ "${QUORVEL_PROTOCOL:-xboard}" = uci ]; then
+  # After "uci" the engine sends UCI lines only, and info strings only for
+  # the user (a book move); its remarks stay in its log.
+  engine_lines=$(sed -n '/Adapter->Engine: uci *$/,$p' "$artefacts/polyglot.log" \
+    | sed -n 's/^[0-9.]* Engine->Adapter: //p')
+  if bad=$(printf '%s\n' "$engine_lines" | grep -v -E \
+      '^(id (name|author) .+|option name .+|uciok|readyok|bestmove [a-h1-8qrbn0]{4,5}( ponder [a-h1-8qrbn]{4,5})?|info string book move .+|info (depth|nodes|currmove) .+) *$'); then
+    echo "the engine sent lines that are not UCI, or traces:"
+    printf '%s\n' "$bad" | head -20
+    exit 1
+  fi
+  # The increment is spent: the engine's moves take on average at least
+  # half of it (the clock alone would give it a twentieth of that).
+  increment_ms=$(sed -n 's/.*Adapter->Engine: go .* winc \([0-9]*\) .*/\1/p' "$artefacts/polyglot.log" | head -1)
+  average_ms=$(awk '/Adapter->Engine: go / { start = $1 }
+    /Engine->Adapter: bestmove / && start { total += $1 - start; moves++; start = 0 }
+    END { if (moves) printf "%d", 1000 * total / moves; else print 0 }' "$artefacts/polyglot.log")
+  echo "increment ${increment_ms:-none} ms, average move ${average_ms} ms"
+  if [ -z "$increment_ms" ] || [ "$average_ms" -lt $((increment_ms / 2)) ]; then
+    echo "the engine did not spend its increment"
+    exit 1
+  fi
+fi
 echo "game ended regularly: $result"
 exit 0
