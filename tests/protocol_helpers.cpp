@@ -19,6 +19,8 @@ long long NowMs() {
 
 void Start(EngineProcess& engine, const TempDir& dir, std::vector<std::string>* startUp) {
   ASSERT_TRUE(StartEngine(engine, dir.path));
+  // The start-up lines wait for the first line of input.
+  ASSERT_TRUE(SendLine(engine, ""));
   std::string line;
   for (;;) {
     ASSERT_TRUE(ReadLine(engine, line)) << "no end of start-up";

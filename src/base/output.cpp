@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
@@ -59,6 +60,63 @@ void Output(int mask, const char* format, ...) {
     va_end(args);
     fflush(epdLogFile);
   }
+}
+
+// Held start-up output: the lines written while held, and the standard
+// output they are released to.
+static FILE* heldStdout = nullptr;
+static char* heldText = nullptr;
+static size_t heldLength = 0;
+static size_t heldCapacity = 0;
+
+static ssize_t WriteHeld(void*, const char* data, size_t size) {
+  if (heldLength + size > heldCapacity) {
+    size_t capacity = heldCapacity == 0 ? 4096 : heldCapacity;
+    while (capacity < heldLength + size) capacity *= 2;
+    char* grown = (char*)realloc(heldText, capacity);
+    if (grown == nullptr) return (ssize_t)size;  // dropped: start-up remarks only
+    heldText = grown;
+    heldCapacity = capacity;
+  }
+  memcpy(heldText + heldLength, data, size);
+  heldLength += size;
+  return (ssize_t)size;
+}
+
+void HoldConsole() {
+  if (heldStdout != nullptr) return;
+  fflush(stdout);
+  cookie_io_functions_t functions = {nullptr, WriteHeld, nullptr, nullptr};
+  FILE* held = fopencookie(nullptr, "w", functions);
+  if (held == nullptr) return;
+  setvbuf(held, nullptr, _IONBF, 0);
+  heldStdout = stdout;
+  stdout = held;
+}
+
+void ReleaseConsole(int how) {
+  if (heldStdout == nullptr) return;
+  fclose(stdout);
+  stdout = heldStdout;
+  heldStdout = nullptr;
+  size_t start = 0;
+  while (start < heldLength) {
+    const char* newline = (const char*)memchr(heldText + start, '\n', heldLength - start);
+    size_t end = newline ? (size_t)(newline - heldText) : heldLength;
+    int length = (int)(end - start);
+    const char* line = heldText + start;
+    if (how == HELD_TO_LOG) {
+      if (logFile != nullptr) fprintf(logFile, "%.*s\n", length, line);
+    } else {
+      const char* mark = how == HELD_AS_COMMENTS && (length == 0 || line[0] != '#') ? "# " : "";
+      printf("%s%.*s\n", mark, length, line);
+    }
+    start = end + 1;
+  }
+  if (logFile != nullptr) fflush(logFile);
+  free(heldText);
+  heldText = nullptr;
+  heldLength = heldCapacity = 0;
 }
 
 // Protocol output: standard output becomes a stream whose lines are

@@ -13,6 +13,17 @@ int OpenLog();
 void CloseLog();
 void Output(int mask, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Start-up output waits until the first command shows the protocol: from
+// HoldConsole on, what the engine writes to standard output is kept, and
+// ReleaseConsole writes it out (HELD_AS_IS), as comment lines (HELD_AS_COMMENTS:
+// "# " before each line that does not begin with '#'), or to the log only
+// (HELD_TO_LOG), and gives standard output back.
+constexpr int HELD_AS_IS = 0;
+constexpr int HELD_AS_COMMENTS = 1;
+constexpr int HELD_TO_LOG = 2;
+void HoldConsole();
+void ReleaseConsole(int how);
+
 // Protocol output. From StartProtocolOutput on, every line the engine writes
 // to standard output (printf, Output) goes out as the prefix followed by the
 // line; empty lines are dropped. ProtocolLine writes one line as it stands

@@ -51,6 +51,9 @@ static void MeasureSpeed() {
 int main(int argc, char** argv) {
   if (argc > 1 && strcmp(argv[1], "bench") == 0) return BenchFromCommandLine();
   setvbuf(stdout, nullptr, _IONBF, 0);
+  // Nothing goes out before the first command shows the protocol: a UCI
+  // GUI must see nothing but UCI (see MainLoop).
+  HoldConsole();
   // xboard sends SIGINT to its engines; it must not end the process.
   signal(SIGINT, SIG_IGN);
 

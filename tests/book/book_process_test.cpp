@@ -64,6 +64,7 @@ TEST(BookTools, BuildScoreAndPlayFromABook) {
     // follows only once the upgrade has finished.
     EngineProcess upgrade;
     ASSERT_TRUE(StartEngine(upgrade, dir.path));
+    ASSERT_TRUE(SendLine(upgrade, ""));  // lets the start-up lines out
     ASSERT_TRUE(ReadUntil(upgrade, "#book games.pgn.txt has 2 lines."));
     ASSERT_TRUE(SendLine(upgrade, "upgrade"));
     ASSERT_TRUE(ReadUntil(upgrade, "begin book upgrade..."));

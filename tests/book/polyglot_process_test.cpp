@@ -65,6 +65,7 @@ TEST(PolyglotPlay, ShippedSettingsPlayFromDebiansBook) {
 
   EngineProcess engine;
   ASSERT_TRUE(StartEngine(engine, dir.path));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   std::vector<std::string> start;
   ASSERT_TRUE(ReadUntil(engine, "#book /usr/share/games/gnuchess/book.bin has 180358 Polyglot entries.", &start));
   SendLine(engine, "new");
@@ -104,6 +105,7 @@ TEST(PolyglotPlay, ReplaysAGameFromABookMadeByPolyglot) {
                                          "d5e6", "c8b8", "e6f7", "f8c5", "f7f8q", "h8f8"};
   EngineProcess engine;
   ASSERT_TRUE(StartEngine(engine, dir.path));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   ASSERT_TRUE(ReadUntil(engine, "#book game.bin has 22 Polyglot entries."));
   SendLine(engine, "new");
   for (const std::string& expected : game) {

@@ -270,6 +270,7 @@ TEST(BadInputPositions, UrgentCommandsActBehindAFullQueue) {
     WriteTextFile(dir.File("Quorvel.rc"), "hash 1\n");
     EngineProcess engine;
     ASSERT_TRUE(StartEngine(engine, dir.path));
+    ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
     ASSERT_TRUE(ReadUntil(engine, "Welcome to Quorvel 2.26"));
     std::string burst = "level 1 100 0\nnew\ngo\n";
     ASSERT_TRUE(SendText(engine, burst));
@@ -295,6 +296,7 @@ TEST(BadInputPositions, SearchingToolsWaitForTheRunningSearch) {
   WriteTextFile(dir.File("s.epd"), "4k3/8/8/8/8/8/4K3/R6R w - - id \"two\";\n");
   EngineProcess engine;
   ASSERT_TRUE(StartEngine(engine, dir.path));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   ASSERT_TRUE(ReadUntil(engine, "Welcome to Quorvel 2.26"));
   ASSERT_TRUE(SendText(engine, "level 1 100 0\nnew\ngo\n"));
   ASSERT_TRUE(ReadUntil(engine, "Time control: 1 moves in 100.000000 minutes."));

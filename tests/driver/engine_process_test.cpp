@@ -172,6 +172,7 @@ TEST(EngineProcess, EndOfInputWhileWaitingEndsTheEngine) {
   TempDir dir;
   EngineProcess engine;
   ASSERT_TRUE(StartEngine(engine, dir.path));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   std::vector<std::string> startUp;
   ASSERT_TRUE(ReadUntil(engine, "Welcome to Quorvel 2.26", &startUp));
   // The interface's interrupt signal does not end the engine.

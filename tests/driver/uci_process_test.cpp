@@ -706,6 +706,32 @@ TEST(UciProcess, TheBookAnswersOnlyGameMoves) {
   EXPECT_FALSE(ScoreLines(analysed).empty());
 }
 
+// Before "uci" nothing at all; after it only UCI lines, and info strings
+// only for the user: no time allocation, re-search or stop traces.
+TEST(UciProcess, NothingBeforeUciAndNoTracesAfterIt) {
+  TempDir dir;
+  EngineProcess engine;
+  ASSERT_TRUE(StartEngine(engine, dir.path));
+  EXPECT_EQ(ReadAvailable(engine, 1500), std::vector<std::string>{});
+  ASSERT_TRUE(SendLine(engine, "uci"));
+  std::string first;
+  ASSERT_TRUE(ReadLine(engine, first));
+  EXPECT_EQ(first, "id name Quorvel 2.26");
+  ASSERT_EQ(ReadUciUntil(engine, "uciok"), "uciok");
+  std::vector<std::string> lines;
+  for (std::string go : {"go wtime 3000 btime 3000 winc 50 binc 50", "go depth 7", "go movetime 200"}) {
+    GoResult result = Go(engine, "position startpos moves e2e4 d7d5 e4d5 d8d5 b1c3", go);
+    EXPECT_FALSE(result.bestmove.empty()) << go;
+    lines.insert(lines.end(), result.lines.begin(), result.lines.end());
+  }
+  EXPECT_EQ(InfoStrings(lines), std::vector<std::string>{});
+  // The traces are in the log.
+  ASSERT_TRUE(SendLine(engine, "quit"));
+  WaitForExit(engine);
+  std::string log = ReadTextFile(dir.File("Quorvel.log"));
+  EXPECT_NE(log.find("comptime "), std::string::npos);
+}
+
 // A finished depth is sent once; a new best move inside a depth has a line
 // of its own; a failed window is sent as a bound, never as an exact score.
 TEST(UciProcess, EachDepthOnceAndBoundsMarked) {

@@ -61,6 +61,7 @@ TEST(Install, InstallsEveryFileAndTheEngineRunsFromTheUsersFolder) {
   {
     EngineProcess engine;
     ASSERT_TRUE(StartEngine(engine, dir.path, prefix + "/games/quorvel-user"));
+    ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
     ASSERT_TRUE(ReadUntil(engine, "Welcome to Quorvel 2.26"));
     SendLine(engine, "ping 7");
     EXPECT_TRUE(ReadUntil(engine, "pong 7"));
@@ -76,6 +77,7 @@ TEST(Install, InstallsEveryFileAndTheEngineRunsFromTheUsersFolder) {
   {
     EngineProcess engine;
     ASSERT_TRUE(StartEngine(engine, dir.path, prefix + "/games/quorvel-user"));
+    ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
     EXPECT_TRUE(ReadUntil(engine, "Opening book disabled."));
     SendLine(engine, "quit");
     EXPECT_TRUE(WaitForExit(engine));

@@ -85,7 +85,7 @@ if [ "${QUORVEL_PROTOCOL:-xboard}" = uci ]; then
   engine_lines=$(sed -n '/Adapter->Engine: uci *$/,$p' "$artefacts/polyglot.log" \
     | sed -n 's/^[0-9.]* Engine->Adapter: //p')
   if bad=$(printf '%s\n' "$engine_lines" | grep -v -E \
-      '^(id (name|author) .+|option name .+|uciok|readyok|bestmove [a-h1-8qrbn0]{4,5}( ponder [a-h1-8qrbn]{4,5})?|info string book move .+|info (depth|nodes|currmove) .+) *$'); then
+      '^(EOF|id (name|author) .+|option name .+|uciok|readyok|bestmove [a-h1-8qrbn0]{4,5}( ponder [a-h1-8qrbn]{4,5})?|info string book move .+|info (depth|nodes|currmove) .+) *$'); then
     echo "the engine sent lines that are not UCI, or traces:"
     printf '%s\n' "$bad" | head -20
     exit 1
