@@ -15,6 +15,7 @@
 #include "base/state.h"
 #include "search/engine.h"
 #include "driver/epd.h"
+#include "driver/commands.h"
 #include "driver/input.h"
 #include "search/hash.h"
 #include "search/search.h"
@@ -36,6 +37,8 @@ void FuzzSetUp() {
   InitTables();
   SetStateDefaults();
   // Searches read their input as the engine's do.
+  urgentLineHook = TakeUrgentEffect;
+  runLineHook = InterpretCommand;
   inputPoll = ReadInput;
   hashEntries = 4096;
   if (AllocateHashTable() != 0) abort();

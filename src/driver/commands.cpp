@@ -16,7 +16,6 @@
 #include "driver/input.h"
 #include "driver/play.h"
 #include "driver/takeback.h"
-#include "driver/uci.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/engine.h"
@@ -39,15 +38,17 @@ struct CommandRow {
 
 static void CommandXboard(const char*, const char*) { printf("# xboard mode activated\n"); }
 
-// "uci" turns the process into a UCI engine for good; a running search
-// ends first.
+// "uci" after other commands: the interpreter ends and the main loop hands
+// the process to the UCI front end for good; a running search ends first.
+static int uciRequested = 0;
+
 static void CommandUci(const char*, const char*) {
   if (inSearch != 0) {
     endSearch = 3;
     PutBackLine();
     return;
   }
-  RunUci();
+  uciRequested = 1;
 }
 
 static void CommandQuit(const char*, const char*) {
@@ -585,4 +586,19 @@ int InterpretCommand() {
   }
   printf("Error (unknown command): %s\n", word);
   return 1;
+}
+
+int RunXboard() {
+  uciRequested = 0;
+  while (quitFlag == 0) {
+    if (RunDueSearch()) continue;
+    if (RingIsEmpty()) WaitForCommand();
+    InterpretCommand();
+    if (uciRequested) return 1;
+  }
+  // A "quit" read early by a search waits in the queue behind the lines
+  // that came before it: they still run, in order, then its reply.
+  while (InterpretCommand())
+    if (uciRequested) return 1;
+  return 0;
 }

@@ -17,7 +17,7 @@
 #include "book/bookbuild.h"
 #include "driver/epd.h"
 #include "driver/input.h"
-#include "driver/play.h"
+#include "driver/session.h"
 #include "moves/movetext.h"
 #include "moves/perft.h"
 #include "search/eval.h"
@@ -191,7 +191,7 @@ uint64_t RunBench(const BenchRow* rows, int count) {
     ReadEpdPosition(testPositions[rows[i].position], mainBoard);
     comptime = 1000.0;
     fixedDepth = rows[i].depth;
-    Think(2);
+    AnalyseMainBoard();
     if (quitFlag) break;  // an analysis cut short counts for nothing
     total += nodes;
     done++;

@@ -11,6 +11,7 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "book/book.h"
+#include "driver/commands.h"
 #include "driver/config.h"
 #include "driver/diagnostics.h"
 #include "driver/input.h"
@@ -59,7 +60,11 @@ int main(int argc, char** argv) {
   ResetRing();
   ReadFen(START_POSITION, mainBoard);
   mainBoard.gamePly = 0;
-  // The search reads and acts on waiting lines at its poll points.
+  // Until the first command chooses the protocol, lines are the
+  // xboard/console interpreter's; the search reads and acts on waiting
+  // lines at its poll points.
+  urgentLineHook = TakeUrgentEffect;
+  runLineHook = InterpretCommand;
   inputPoll = ReadInput;
   thinkingHook = XboardThinking;
   searchStartTime = ReadClock();

@@ -9,6 +9,7 @@
 #include "base/output.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "driver/session.h"
 #include "driver/takeback.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
@@ -21,7 +22,6 @@ int analysisDue = 0;
 int illegalPosition = 0;
 int paused = 0;
 double secondsPerMove = 0;
-int runningThink = -1;
 
 // The principal variation of the last thinking report of a play or analysis
 // search, and the key of the position it starts from.
@@ -98,9 +98,7 @@ void Think(int mode) {
     static const double PONDER_MOVES = 10;
     limits.moveTime = PONDER_MOVES * secondsPerMove;
   }
-  runningThink = mode;
-  SearchPosition(limits);
-  runningThink = -1;
+  RunThink(limits);
 }
 
 // Analysis of the game position until a command stops it or the search has
@@ -112,9 +110,7 @@ static void Analyse() {
   SearchLimits limits = {};
   limits.mode = THINK_ANALYSE;
   limits.infinite = 1;
-  runningThink = THINK_ANALYSE;
-  SearchPosition(limits);
-  runningThink = -1;
+  RunThink(limits);
   analysisElapsed = ElapsedSince(searchStartTime);
   analysisDepth = rootDepth / 10;
 }

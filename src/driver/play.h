@@ -5,6 +5,7 @@
 // set-up position and fixed time per move. Uses every layer below.
 #pragma once
 
+#include "driver/session.h"
 #include "search/engine.h"
 
 // "analyze" until "exit": the engine plays no side and searches the game
@@ -19,9 +20,6 @@ extern int illegalPosition;
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
 extern double secondsPerMove;
-// THINK_PLAY, THINK_PONDER or THINK_ANALYSE while Think or the analysis
-// runs a search; -1 otherwise.
-extern int runningThink;
 
 // Adjudicates, asks the book for the engine's own move early in the game,
 // searches mainBoard in the mode (THINK_PLAY, THINK_PONDER, THINK_ANALYSE)
