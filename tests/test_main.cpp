@@ -8,7 +8,7 @@
 #include "base/state.h"
 #include "board/fen.h"
 #include "board/tables.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
 #include "driver/input.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
-// Standard-input polling, the ring of queued command lines and the clock.
+// Standard-input polling, the ring of queued command lines and the clock,
+// in the driver core: what a line means is left to the front end's hooks.
 //
 // Standard input is read with read() into the engine's own buffer and split
 // into lines here: bytes held in a stdio buffer would be invisible to poll(),

@@ -1,6 +1,6 @@
 // EPD positions with their operations (id, bm, sd), and the test-suite
 // runner.
-#include "driver/epd.h"
+#include "console/epd.h"
 
 #include <cstdio>
 #include <cstring>

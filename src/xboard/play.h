@@ -1,8 +1,9 @@
-// The xboard front end's think driver: the engine's own move, pondering,
-// analysis mode and the analyses of the console tools, through the engine
-// interface, with the chosen move played on the game and sent as "move".
+// The xboard front end's think driver: the engine's own move, pondering
+// and analysis mode, through the engine interface (with runningThink of the
+// driver core set), the chosen move played on the game and sent as "move".
 // Also the session state the commands set: analysis mode, pause, a refused
-// set-up position and fixed time per move. Uses every layer below.
+// set-up position and fixed time per move. Uses the driver core and every
+// layer below it.
 #pragma once
 
 #include "driver/session.h"

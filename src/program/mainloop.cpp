@@ -1,13 +1,13 @@
 // The main loop: the first command chooses the protocol front end.
-#include "driver/mainloop.h"
+#include "program/mainloop.h"
 
 #include <cstring>
 
 #include "base/state.h"
 #include "base/words.h"
-#include "driver/commands.h"
 #include "driver/input.h"
-#include "driver/uci.h"
+#include "uci/uci.h"
+#include "xboard/commands.h"
 
 // Waits for the first command (unless a "quit" came during start-up) and
 // takes it when it is "uci"; any other line stays queued for the

@@ -1,5 +1,5 @@
 // The think driver of the xboard front end.
-#include "driver/play.h"
+#include "xboard/play.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include "board/movegen.h"
 #include "book/book.h"
 #include "driver/session.h"
-#include "driver/takeback.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/gameend.h"
 #include "search/think.h"
 #include "search/timectl.h"
+#include "xboard/takeback.h"
 
 int analysisMode = 0;
 int analysisDue = 0;

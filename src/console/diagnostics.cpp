@@ -1,5 +1,5 @@
 // Console commands for a person testing and analysing the engine.
-#include "driver/diagnostics.h"
+#include "console/diagnostics.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "book/bookbuild.h"
-#include "driver/epd.h"
+#include "console/epd.h"
 #include "driver/input.h"
 #include "driver/session.h"
 #include "moves/movetext.h"

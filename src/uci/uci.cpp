@@ -6,7 +6,7 @@
 // meanwhile. "isready", "stop", "ponderhit" and "quit" act at once; any
 // other command ends the search as "stop" would (the GUI gets its
 // "bestmove") and then runs.
-#include "driver/uci.h"
+#include "uci/uci.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,5 +1,6 @@
-// The command interpreter: one line of the input ring per call.
-#include "driver/commands.h"
+// The xboard/console interpreter: one line of the input ring per call, and
+// its loop.
+#include "xboard/commands.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,17 +11,17 @@
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "console/diagnostics.h"
+#include "console/epd.h"
 #include "driver/config.h"
-#include "driver/diagnostics.h"
-#include "driver/epd.h"
 #include "driver/input.h"
-#include "driver/play.h"
-#include "driver/takeback.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/engine.h"
-#include "search/timectl.h"
 #include "search/hash.h"
+#include "search/timectl.h"
+#include "xboard/play.h"
+#include "xboard/takeback.h"
 
 constexpr int COMMAND_WORD_SIZE = 64;  // 63 characters and the terminator
 constexpr int ARGUMENT_SIZE = 15;      // 14 characters and the terminator

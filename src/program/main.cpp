@@ -1,4 +1,5 @@
-// Program entry: the start-up list, the main loop and shutdown.
+// Program entry: the start-up list, the main loop (which chooses the
+// protocol front end) and shutdown. The top layer: may use every folder.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,14 +12,14 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "book/book.h"
-#include "driver/commands.h"
+#include "console/diagnostics.h"
 #include "driver/config.h"
-#include "driver/diagnostics.h"
 #include "driver/input.h"
-#include "driver/mainloop.h"
-#include "driver/play.h"
+#include "program/mainloop.h"
 #include "search/hash.h"
 #include "search/think.h"
+#include "xboard/commands.h"
+#include "xboard/play.h"
 
 static const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
