@@ -38,6 +38,9 @@
 // Lines may be of any length (a "position" line holds the whole game); a
 // FEN is far shorter.
 constexpr int FEN_TEXT_SIZE = 8192;
+// Far beyond the longest game the record holds (7,936 moves of at most six
+// characters); only a broken GUI sends more.
+constexpr size_t MAX_LINE_CHARS = 1 << 20;
 constexpr int UCI_WORD_SIZE = 128;
 constexpr int MAX_MULTI_PV_OPTION = 16;
 // Milliseconds kept back from the clock on every move for the GUI and the
@@ -66,6 +69,7 @@ static char positionProblem[FEN_TEXT_SIZE + 256];
 // Input: the line being put together from the reader's pieces, and one
 // line that arrived during a search and waits for its end.
 static std::string lineText;
+static int lineTooLong = 0;
 static std::string waitingLine;
 static int lineWaits = 0;
 
@@ -91,22 +95,40 @@ static Move searchMoveList[MOVE_LIST_SIZE];
 // ---------------------------------------------------------------- input
 
 // Adds a piece of input (a line, or part of a longer one) to the line being
-// put together. Returns 1 when the line is complete.
+// put together. Returns 1 when the line is complete. A line beyond
+// MAX_LINE_CHARS keeps only its beginning.
 static int AddPiece(const char* piece) {
   size_t length = strlen(piece);
   int complete = length > 0 && piece[length - 1] == '\n';
   if (complete) length--;
-  lineText.append(piece, length);
+  if (lineText.size() + length > MAX_LINE_CHARS)
+    lineTooLong = 1;
+  else
+    lineText.append(piece, length);
   return complete;
 }
 
+static void RefusePosition(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Hands out the line put together (without its line end) and starts the
-// next.
+// next. A line that was too long is refused with a message and handed out
+// empty; when it set a position, there is no position until the next one.
 static void TakeLine(std::string& line) {
   size_t length = lineText.size();
   while (length > 0 && isspace((unsigned char)lineText[length - 1])) length--;
   line.assign(lineText, 0, length);
   lineText.clear();
+  if (lineTooLong) {
+    lineTooLong = 0;
+    char word[UCI_WORD_SIZE];
+    NextWord(line.c_str(), word, sizeof word);
+    if (strcmp(word, "position") == 0)
+      RefusePosition("a position line longer than %zu characters: no position until the next good one",
+                     MAX_LINE_CHARS);
+    else
+      ProtocolLine("info string line longer than %zu characters ignored", MAX_LINE_CHARS);
+    line.clear();
+  }
 }
 
 // The next command line, waiting for it: a line held back by a search
@@ -566,7 +588,6 @@ static const char* CheckFen(const char* fen, char* usable) {
 
 // A position that cannot be set: the message goes out as an info string,
 // and "go" searches nothing until the next good position.
-static void RefusePosition(const char* format, ...) __attribute__((format(printf, 1, 2)));
 static void RefusePosition(const char* format, ...) {
   va_list args;
   va_start(args, format);

@@ -640,6 +640,8 @@ TEST(UciProcess, APositionThatCannotBeSetIsNeverSearched) {
       {"position fen 8/8/8/8/8/8/8/K7 w - - 0 1", "info string illegal position (each side needs one king): 8/8/8/8/8/8/8/K7 w - - 0 1"},
       {"position startpos moves" + LongGame(8000),
        "info string the game is longer than 7936 half-moves: no position until the next good one"},
+      {"position startpos moves" + LongGame(220000),
+       "info string a position line longer than 1048576 characters: no position until the next good one"},
   };
   TempDir dir;
   EngineProcess engine;
