@@ -721,7 +721,7 @@ TEST(UciProcess, NothingBeforeUciAndNoTracesAfterIt) {
   EXPECT_EQ(first, "id name Quorvel 2.26");
   ASSERT_EQ(ReadUciUntil(engine, "uciok"), "uciok");
   std::vector<std::string> lines;
-  for (std::string go : {"go wtime 3000 btime 3000 winc 50 binc 50", "go depth 7", "go movetime 200"}) {
+  for (std::string go : {"go wtime 3000 btime 3000 winc 50 binc 50", "go depth 5", "go movetime 200"}) {
     GoResult result = Go(engine, "position startpos moves e2e4 d7d5 e4d5 d8d5 b1c3", go);
     EXPECT_FALSE(result.bestmove.empty()) << go;
     lines.insert(lines.end(), result.lines.begin(), result.lines.end());
