@@ -8,7 +8,8 @@ The engine plays both sides from the start position for MOVES moves
 run as a match runner runs it: the time from sending "go" to reading
 "bestmove" is charged, then the increment is added. Prints each side's time
 left at the end, the longest move and the largest share of the clock one
-move took, the moves per side, and whether any move overran its clock.
+move took, the least time left on a clock after a move (before its
+increment), and whether any move overran its clock.
 """
 import os
 import subprocess
@@ -45,6 +46,7 @@ def main():
     moves = []
     longest = [0, 0]
     worst_share = [0.0, 0.0]
+    least_left = [start_ms, start_ms]
     overruns = 0
     for ply in range(2 * moves_wanted):
         side = ply % 2
@@ -61,6 +63,7 @@ def main():
             overruns += 1
         longest[side] = max(longest[side], used)
         worst_share[side] = max(worst_share[side], used / clocks[side] if clocks[side] > 0 else 1.0)
+        least_left[side] = min(least_left[side], clocks[side] - used)
         clocks[side] += inc_ms - used
         moves.append(reply.split()[1])
     send("quit")
@@ -68,8 +71,8 @@ def main():
 
     print("control %d ms + %d ms, %d half-moves played" % (start_ms, inc_ms, len(moves)))
     for side, name in ((0, "White"), (1, "Black")):
-        print("%s: %d ms left, longest move %d ms, largest share of the clock %.0f%%" %
-              (name, clocks[side], longest[side], 100 * worst_share[side]))
+        print("%s: %d ms left, longest move %d ms, largest share of the clock %.0f%%, least left after a move %d ms" %
+              (name, clocks[side], longest[side], 100 * worst_share[side], least_left[side]))
     print("overruns: %d" % overruns)
     return 1 if overruns else 0
 
