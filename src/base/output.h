@@ -18,4 +18,8 @@ void Output(int mask, const char* format, ...) __attribute__((format(printf, 2, 
 // line; empty lines are dropped. ProtocolLine writes one line as it stands
 // (the text without its line end) and copies it to the log.
 void StartProtocolOutput(const char* prefix);
+// Commented output: from here on every line of standard output that
+// isProtocolLine refuses goes out as a comment ("# " before it, unless it
+// begins with '#'); protocol lines and empty lines go out as they stand.
+void StartCommentedOutput(int (*isProtocolLine)(const char* line));
 void ProtocolLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -13,8 +13,10 @@ extern int analysisMode;
 // The analysis is to (re)start on the game position.
 extern int analysisDue;
 // The last "setboard" was no position of a game: nothing is searched until
-// "new" or a good "setboard".
+// "new" or a good "setboard". 1 for an illegal position, NO_POSITION for an
+// empty board (an interface clearing the engine: "analyze" is refused too).
 extern int illegalPosition;
+constexpr int NO_POSITION = 2;
 // "pause" until "resume": no search starts and a running one is held.
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
@@ -22,6 +24,14 @@ extern double secondsPerMove;
 // THINK_PLAY, THINK_PONDER or THINK_ANALYSE while Think or the analysis
 // runs a search; -1 otherwise.
 extern int runningThink;
+
+// The running search is of a game that has ended ("new"): it stops, and
+// neither its thinking nor its move is printed.
+void DropRunningSearch();
+// Whether the engine resigns with the score (its point of view) just found
+// for its move: this and its two previous scores in the game, one after the
+// other, are all worse than the threshold. A threshold of 0 never resigns.
+int ResignsWith(int score);
 
 // Adjudicates, asks the book for the engine's own move early in the game,
 // searches mainBoard in the mode (THINK_PLAY, THINK_PONDER, THINK_ANALYSE)

@@ -39,6 +39,7 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
   // knows games, does not follow it.
   mainBoard.gamePly = fen ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
   lastIrreversiblePly = mainBoard.gamePly;
+  gamePlyOffset = 0;
   memset(gameHistory, 0, sizeof(gameHistory));
   if (fen)
     strcpy(bookLine, "8");
@@ -60,10 +61,23 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
   return 1;
 }
 
+void SetMoveCounters(int halfMoveClock, int moveNumber) {
+  // A clock beyond any fifty-move count, and a move number beyond any game.
+  static const int MAX_HALF_MOVE_CLOCK = 1000;
+  static const int MAX_MOVE_NUMBER = 100000;
+  if (halfMoveClock < 0) halfMoveClock = 0;
+  if (halfMoveClock > MAX_HALF_MOVE_CLOCK) halfMoveClock = MAX_HALF_MOVE_CLOCK;
+  if (moveNumber < 1) moveNumber = 1;
+  if (moveNumber > MAX_MOVE_NUMBER) moveNumber = MAX_MOVE_NUMBER;
+  lastIrreversiblePly = mainBoard.gamePly - halfMoveClock;
+  gamePlyOffset = 2 * (moveNumber - 1) + (mainBoard.onMove == WHITE ? 0 : 1) - mainBoard.gamePly;
+}
+
 int NewGame() {
   endSearch = 3;
   ReadFen(START_POSITION, mainBoard);
   mainBoard.gamePly = 0;
+  gamePlyOffset = 0;
   computerSide = 1;
   forceMode = 0;
   comptime = opptime = baseMinutes * 60;

@@ -85,6 +85,11 @@ int MateInMoves(int score, const Line& line);
 // badMoveSize bytes).
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize);
 
+// The counters at the end of a set-up position's FEN, for the game on
+// mainBoard: the fifty-move count goes on from the half-move clock and the
+// game's half-moves from the move number (both clamped to sane ranges).
+void SetMoveCounters(int halfMoveClock, int moveNumber);
+
 // New game: start position, engine plays Black, clocks reset, memory cleared.
 int NewGame();
 // Zero the transposition table, history counters and killer moves.
