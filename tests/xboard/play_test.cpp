@@ -6,10 +6,10 @@
 
 #include "board/fen.h"
 #include "capture.h"
-#include "driver/takeback.h"
+#include "xboard/takeback.h"
 #include "moves/parsemove.h"
 #include "moves/movetext.h"
-#include "driver/play.h"
+#include "xboard/play.h"
 #include "search/think.h"
 #include "search/search_fixture.h"
 

@@ -1,10 +1,12 @@
-// The xboard front end's think driver: the engine's own move, pondering,
-// analysis mode and the analyses of the console tools, through the engine
-// interface, with the chosen move played on the game and sent as "move".
+// The xboard front end's think driver: the engine's own move, pondering
+// and analysis mode, through the engine interface (with runningThink of the
+// driver core set), the chosen move played on the game and sent as "move".
 // Also the session state the commands set: analysis mode, pause, a refused
-// set-up position and fixed time per move. Uses every layer below.
+// set-up position and fixed time per move. Uses the driver core and every
+// layer below it.
 #pragma once
 
+#include "driver/session.h"
 #include "search/engine.h"
 
 // "analyze" until "exit": the engine plays no side and searches the game
@@ -21,13 +23,13 @@ constexpr int NO_POSITION = 2;
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
 extern double secondsPerMove;
-// THINK_PLAY, THINK_PONDER or THINK_ANALYSE while Think or the analysis
-// runs a search; -1 otherwise.
-extern int runningThink;
 
 // The running search is of a game that has ended ("new"): it stops, and
 // neither its thinking nor its move is printed.
 void DropRunningSearch();
+// A search starts with all of its thinking to print ("new" once it has
+// taken effect, and the searches of this driver, call it).
+void ResetThinkingOutput();
 // Whether the engine resigns with the score (its point of view) just found
 // for its move: this and its two previous scores in the game, one after the
 // other, are all worse than the threshold. A threshold of 0 never resigns.
