@@ -67,7 +67,7 @@ const char* ReadFen(const char* text, Board& board) {
   // Walking the placement backwards visits h1, g1, ..., a1, h2, ... a8, so
   // the running counter is the square number.
   int square = 0;
-  bool rowError = false;
+  bool rowError = false, characterError = false;  // each said once
   for (size_t i = placementLength; i-- > 0;) {
     char c = text[i];
     int code = PieceCodeOfLetter(c);
@@ -89,7 +89,8 @@ const char* ReadFen(const char* text, Board& board) {
         ok = false;
       }
     } else {
-      printf("Error (Unknown FEN character %c)\n", c);
+      if (!characterError) printf("Error (Unknown FEN character %c)\n", c);
+      characterError = true;
       ok = false;
       square++;
     }
