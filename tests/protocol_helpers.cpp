@@ -33,6 +33,16 @@ void Send(EngineProcess& engine, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) ASSERT_TRUE(SendLine(engine, line)) << line;
 }
 
+std::vector<std::string> Replies(EngineProcess& engine, const std::vector<std::string>& lines, int timeoutMs) {
+  static int n = 0;
+  std::string pong = "pong " + std::to_string(++n);
+  Send(engine, lines);
+  Send(engine, {"ping " + std::to_string(n)});
+  std::vector<std::string> replies;
+  EXPECT_TRUE(ReadUntil(engine, pong, &replies, timeoutMs)) << (lines.empty() ? "" : lines.back());
+  return replies;
+}
+
 std::string ReadUntilPrefix(EngineProcess& engine, const std::string& prefix, std::vector<std::string>* skipped,
                             int timeoutMs) {
   long long deadline = NowMs() + timeoutMs;

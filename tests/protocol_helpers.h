@@ -17,6 +17,9 @@ long long NowMs();
 // Starts the engine and reads past its start-up lines.
 void Start(EngineProcess& engine, const TempDir& dir, std::vector<std::string>* startUp = nullptr);
 void Send(EngineProcess& engine, const std::vector<std::string>& lines);
+// Sends the lines and a ping; returns the replies up to its pong (a failed
+// expectation when the pong does not come within timeoutMs).
+std::vector<std::string> Replies(EngineProcess& engine, const std::vector<std::string>& lines, int timeoutMs = 5000);
 // Reads lines until one starts with prefix; returns it (empty on timeout).
 std::string ReadUntilPrefix(EngineProcess& engine, const std::string& prefix, std::vector<std::string>* skipped,
                             int timeoutMs = 10000);

@@ -7,9 +7,10 @@
 #   polyglot gnuchess-book        Polyglot test books, the default book, and
 #                                 the game with the engine in UCI mode
 #   man-db                        the install test renders the manual page
+#   pychess                       the game through PyChess's engine driver
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev xboard fairymax xvfb xauth polyglot gnuchess-book man-db)
+packages=(cmake g++ make libgtest-dev xboard fairymax xvfb xauth polyglot gnuchess-book man-db pychess)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; make sure these are installed: ${packages[*]}" >&2

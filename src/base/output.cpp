@@ -122,6 +122,8 @@ void ReleaseConsole(int how) {
 // Protocol output: standard output becomes a stream whose lines are
 // prefixed and written to descriptor 1, where the protocol lines go too.
 static const char* linePrefix = "";
+// Commented output: the test of protocol lines; nullptr for prefixed output.
+static int (*protocolLineTest)(const char* line) = nullptr;
 static char pendingText[1024];  // the unfinished line of standard output
 static size_t pendingLength = 0;
 
@@ -146,8 +148,13 @@ static void WritePendingLine() {
     pendingLength = 0;
     return;
   }
+  char text[sizeof(pendingText) + 1];
+  memcpy(text, pendingText, pendingLength);
+  text[pendingLength] = 0;
+  const char* prefix = linePrefix;
+  if (protocolLineTest != nullptr) prefix = text[0] == '#' || text[0] == 0 || protocolLineTest(text) ? "" : "# ";
   char line[sizeof(pendingText) + 64];
-  int length = snprintf(line, sizeof line, "%s%.*s\n", linePrefix, (int)pendingLength, pendingText);
+  int length = snprintf(line, sizeof line, "%s%s\n", prefix, text);
   if (length > (int)sizeof line - 1) length = (int)sizeof line - 1;
   WriteAll(line, (size_t)length);
   pendingLength = 0;
@@ -157,7 +164,7 @@ static ssize_t WritePrefixed(void*, const char* data, size_t size) {
   for (size_t i = 0; i < size; i++) {
     char c = data[i];
     if (c == '\n') {
-      if (pendingLength > 0) WritePendingLine();
+      if (pendingLength > 0 || protocolLineTest != nullptr) WritePendingLine();
     } else if (c != '\r') {
       // A longer line goes out in pieces, each a line of its own.
       if (pendingLength == sizeof(pendingText)) WritePendingLine();
@@ -167,14 +174,31 @@ static ssize_t WritePrefixed(void*, const char* data, size_t size) {
   return (ssize_t)size;
 }
 
-void StartProtocolOutput(const char* prefix) {
-  fflush(stdout);
-  linePrefix = prefix;
+// Standard output becomes the line-splitting stream (once; later calls only
+// change how its lines are marked).
+static void SplitStandardOutput() {
+  static bool split = false;
+  if (split) return;
   cookie_io_functions_t functions = {nullptr, WritePrefixed, nullptr, nullptr};
   FILE* prefixed = fopencookie(nullptr, "w", functions);
   if (prefixed == nullptr) return;
   setvbuf(prefixed, nullptr, _IONBF, 0);
   stdout = prefixed;
+  split = true;
+}
+
+void StartProtocolOutput(const char* prefix) {
+  fflush(stdout);
+  linePrefix = prefix;
+  protocolLineTest = nullptr;
+  SplitStandardOutput();
+}
+
+void StartCommentedOutput(int (*isProtocolLine)(const char* line)) {
+  fflush(stdout);
+  linePrefix = "";
+  protocolLineTest = isProtocolLine;
+  SplitStandardOutput();
 }
 
 void ProtocolLine(const char* format, ...) {

@@ -34,4 +34,8 @@ void StartProtocolOutput(const char* prefix);
 // book lines) are for the developer, not the interface. Protocol lines still
 // go out. Returns the setting it replaces.
 int KeepConsoleInLog(int on);
+// Commented output: from here on every line of standard output that
+// isProtocolLine refuses goes out as a comment ("# " before it, unless it
+// begins with '#'); protocol lines and empty lines go out as they stand.
+void StartCommentedOutput(int (*isProtocolLine)(const char* line));
 void ProtocolLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -3,6 +3,7 @@
 
 GameRecord gameHistory[GAME_HISTORY_SIZE];
 int lastIrreversiblePly = 0;
+int gamePlyOffset = 0;
 char bookLine[BOOK_LINE_SIZE];
 char bookName[BOOK_NAME_SIZE];
 

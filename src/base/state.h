@@ -27,6 +27,10 @@ struct GameRecord {
 // Position and game record.
 extern GameRecord gameHistory[GAME_HISTORY_SIZE];
 extern int lastIrreversiblePly;
+// Half-moves of the game that the record does not count: a set-up position
+// begins the record at gamePly 2 or 3 whatever its move number, and the
+// game's own half-move is gamePly + gamePlyOffset (time control, book).
+extern int gamePlyOffset;
 extern char bookLine[BOOK_LINE_SIZE];
 extern char bookName[BOOK_NAME_SIZE];
 

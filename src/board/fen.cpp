@@ -3,6 +3,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/hashkeys.h"
@@ -66,6 +67,7 @@ const char* ReadFen(const char* text, Board& board) {
   // Walking the placement backwards visits h1, g1, ..., a1, h2, ... a8, so
   // the running counter is the square number.
   int square = 0;
+  bool rowError = false, characterError = false;  // each said once
   for (size_t i = placementLength; i-- > 0;) {
     char c = text[i];
     int code = PieceCodeOfLetter(c);
@@ -80,12 +82,15 @@ const char* ReadFen(const char* text, Board& board) {
     } else if (c >= '1' && c <= '8') {
       square += c - '0';
     } else if (c == '/') {
-      if (square % 8 != 0) {
+      // One row out of step puts every later one out too: said once.
+      if (square % 8 != 0 && !rowError) {
         printf("Error(Bad FEN): not 8 per row\n");
+        rowError = true;
         ok = false;
       }
     } else {
-      printf("Error (Unknown FEN character %c)\n", c);
+      if (!characterError) printf("Error (Unknown FEN character %c)\n", c);
+      characterError = true;
       ok = false;
       square++;
     }
@@ -157,6 +162,26 @@ const char* ReadFen(const char* text, Board& board) {
   fresh.hashkey = ComputeHashKey(fresh);
   board = fresh;
   while (*rest == ' ' || *rest == '\t') rest++;
+  return rest;
+}
+
+// One FEN counter: digits only, at most nine of them, then a blank or the end.
+static const char* ReadCounter(const char* text, int* value) {
+  size_t digits = strspn(text, "0123456789");
+  if (digits == 0 || digits > 9 || (text[digits] != 0 && !IsSpace(text[digits]))) return nullptr;
+  *value = atoi(text);
+  text += digits;
+  while (*text == ' ' || *text == '\t') text++;
+  return text;
+}
+
+const char* ReadMoveCounters(const char* text, int* halfMoveClock, int* moveNumber) {
+  int half = 0, number = 0;
+  const char* rest = ReadCounter(text, &half);
+  if (rest) rest = ReadCounter(rest, &number);
+  if (!rest) return nullptr;
+  *halfMoveClock = half;
+  *moveNumber = number;
   return rest;
 }
 

@@ -12,6 +12,10 @@ constexpr int FEN_SIZE = 256;
 // error in those fields is refused: the error is printed, board keeps the
 // position it held, and the result is nullptr.
 const char* ReadFen(const char* text, Board& board);
+// The half-move clock and the move number that end a FEN, from the text
+// ReadFen returns: both numbers (digits only) are stored and the text after
+// them is returned; otherwise nothing is stored and the result is nullptr.
+const char* ReadMoveCounters(const char* text, int* halfMoveClock, int* moveNumber);
 void WriteFen(const Board& board, char* text);
 // The FEN line and the board, from the bitboards or the mailbox; every line
 // begins with linePrefix ("# " makes the display a comment for an interface).

@@ -148,6 +148,7 @@ int RunEpd(const char* fileName, double seconds) {
   Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "analysis file: %s   time: %5.2f sec\n", analysisName, seconds);
   inSearch = 1;
   mainBoard.gamePly = 3;
+  gamePlyOffset = 0;  // test positions, not games: no move number counts
   // The depth set before the run holds for every line without an "sd".
   const int runDepth = fixedDepth;
   int searched = 0;

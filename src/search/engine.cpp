@@ -34,32 +34,20 @@ void ShowThinking(const ThinkingReport& report) {
 
 void StopSearch() { endSearch = 3; }
 
-// The whole number of a word, clamped to [low, high]; fallback when the
-// word is not a number.
-static int CounterValue(const char* word, int low, int high, int fallback) {
-  char* end = nullptr;
-  long value = strtol(word, &end, 10);
-  if (word[0] == 0 || *end != 0) return fallback;
-  return value < low ? low : value > high ? high : (int)value;
-}
-
-void SetGameCounters(const char* fen) {
-  char word[MOVE_WORD_SIZE];
-  for (int field = 0; field < 5; field++) fen = NextWord(fen, word, sizeof word);
-  int halfMoves = CounterValue(word, 0, MAX_FIFTY_MOVE_COUNT, -1);
-  NextWord(fen, word, sizeof word);
-  int moveNumber = CounterValue(word, 1, MAX_FEN_MOVE_NUMBER, 0);
-  if (moveNumber > 0) mainBoard.gamePly = 2 * (moveNumber - 1) + (mainBoard.onMove == WHITE ? 0 : 1);
-  if (halfMoves >= 0) lastIrreversiblePly = mainBoard.gamePly - halfMoves;
-}
-
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
-  ReadFen(fen ? fen : START_POSITION, mainBoard);
+  const char* rest = ReadFen(fen ? fen : START_POSITION, mainBoard);
   // A set-up position is not a game from the start: the text book, which
   // knows games, does not follow it.
   mainBoard.gamePly = fen ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
   lastIrreversiblePly = mainBoard.gamePly;
-  if (fen) SetGameCounters(fen);
+  gamePlyOffset = 0;
+  if (fen) {
+    // The FEN's half-move clock and move number carry on in the game; without
+    // them it starts at move 1 with no half-move counted.
+    int halfMoveClock = 0, moveNumber = 1;
+    if (rest) ReadMoveCounters(rest, &halfMoveClock, &moveNumber);
+    SetMoveCounters(halfMoveClock, moveNumber);
+  }
   memset(gameHistory, 0, sizeof(gameHistory));
   if (fen)
     strcpy(bookLine, "8");
@@ -82,10 +70,23 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
   return 1;
 }
 
+void SetMoveCounters(int halfMoveClock, int moveNumber) {
+  // A clock beyond any fifty-move count, and a move number beyond any game.
+  static const int MAX_HALF_MOVE_CLOCK = 1000;
+  static const int MAX_MOVE_NUMBER = 100000;
+  if (halfMoveClock < 0) halfMoveClock = 0;
+  if (halfMoveClock > MAX_HALF_MOVE_CLOCK) halfMoveClock = MAX_HALF_MOVE_CLOCK;
+  if (moveNumber < 1) moveNumber = 1;
+  if (moveNumber > MAX_MOVE_NUMBER) moveNumber = MAX_MOVE_NUMBER;
+  lastIrreversiblePly = mainBoard.gamePly - halfMoveClock;
+  gamePlyOffset = 2 * (moveNumber - 1) + (mainBoard.onMove == WHITE ? 0 : 1) - mainBoard.gamePly;
+}
+
 int NewGame() {
   endSearch = 3;
   ReadFen(START_POSITION, mainBoard);
   mainBoard.gamePly = 0;
+  gamePlyOffset = 0;
   computerSide = 1;
   forceMode = 0;
   comptime = opptime = baseMinutes * 60;

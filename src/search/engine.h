@@ -94,26 +94,19 @@ int MateInMoves(int score, const Line& line);
 // plays the blank-separated coordinate moves on it, recording each in the
 // game history so that repetitions and the fifty-move count are judged as
 // in a game. The FEN's half-move clock and move number, when given, carry
-// on in the game record (see SetGameCounters). Returns 1 when the FEN was
+// on in the game record (see SetMoveCounters). Returns 1 when the FEN was
 // read and every move played; 0 when a move was not legal, -1 when the game
 // record is full (either way the game stops before that move, its text in
 // badMove of badMoveSize bytes).
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize);
-// The half-move clock and move number of a FEN (its fifth and sixth fields)
-// into the game record of mainBoard, which holds the FEN's position: gamePly
-// becomes the half-moves since the game's start (2 x (move number - 1), one
-// more with Black to move), so that the time control counts the game's
-// moves, and the fifty-move count continues from the half-move clock
-// (lastIrreversiblePly lies that many half-moves back, below 0 when the
-// clock reaches back before the record). A field that is missing or not a
-// number leaves its value as it is.
-void SetGameCounters(const char* fen);
 // The most half-moves a game may hold: the rest of the game record is kept
 // for the search's path, whose positions count as repetitions too.
 constexpr int MAX_GAME_PLIES = GAME_HISTORY_SIZE - 256;
-// The largest half-move clock and move number taken from a FEN.
-constexpr int MAX_FIFTY_MOVE_COUNT = 9999;
-constexpr int MAX_FEN_MOVE_NUMBER = 2000;
+
+// The counters at the end of a set-up position's FEN, for the game on
+// mainBoard: the fifty-move count goes on from the half-move clock and the
+// game's half-moves from the move number (both clamped to sane ranges).
+void SetMoveCounters(int halfMoveClock, int moveNumber);
 
 // New game: start position, engine plays Black, clocks reset, memory cleared.
 int NewGame();

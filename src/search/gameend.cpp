@@ -1,5 +1,5 @@
-// Game-end adjudication: mate, stalemate, repetition, resignation, the
-// fifty-move rule and insufficient material.
+// Game-end adjudication: mate, stalemate, repetition, the fifty-move rule
+// and insufficient material.
 #include "search/gameend.h"
 
 #include <cstdio>
@@ -38,24 +38,6 @@ int CheckGameEnd(Board board) {
     if (gameHistory[i].hashkey == board.hashkey) repeats++;
   if (repeats > 2) {
     printf("1/2-1/2 {drawn by repetition}\n");
-    return 1;
-  }
-
-  // Three of the engine's own scores beyond the threshold, anywhere in the
-  // game, and it resigns.
-  int threshold = resignThreshold;
-  int worse = 0;
-  if (computerSide == WHITE || computerSide == BLACK) {
-    for (int i = computerSide == BLACK ? 1 : 0; i <= LastRecord(board); i++) {
-      int score = gameHistory[i].score;
-      if (computerSide == WHITE ? score < -threshold : score > threshold) worse++;
-    }
-  }
-  if (worse > 2) {
-    printf("resign\n");
-    printf("# resigned because we had %d scores worse than %d.\n", worse, threshold);
-    for (int i = 0; i < board.gamePly && i < GAME_HISTORY_SIZE; i++)
-      printf("# move %d, score: %d\n", i, gameHistory[i].score);
     return 1;
   }
 

@@ -1,4 +1,5 @@
-// Game-end adjudication and resignation.
+// Game-end adjudication: mate, stalemate, repetition, the fifty-move rule and
+// insufficient material.
 // Search layer: uses the base, board, moves and search layers.
 #pragma once
 

@@ -42,7 +42,7 @@ void AllocateTime(int mode) {
   double A, B, C;
   if (movesPerControl > 0) {
     int M = movesPerControl;
-    int togo = M - ((mainBoard.gamePly / 2) % M);
+    int togo = M - (((mainBoard.gamePly + gamePlyOffset) / 2) % M);
     if (togo > 1) togo++;  // one move of reserve
     double t = T / togo;
     A = 0.5 * t;

@@ -298,7 +298,7 @@ static Move LegalMoveOfText(const char* text) {
 // The book's move for mainBoard, told as the search's answer. The book plays
 // its move on the game; the position is put back, as the GUI owns it.
 static int ProbeOwnBook() {
-  if (!ownBook || mainBoard.gamePly >= BOOK_PLIES) return 0;
+  if (!ownBook || mainBoard.gamePly + gamePlyOffset >= BOOK_PLIES) return 0;
   const Board before = mainBoard;
   const int irreversible = lastIrreversiblePly;
   const size_t bookLineLength = strlen(bookLine);
@@ -404,7 +404,7 @@ static void SetClock(long long timeMs, long long incrementMs, long long movesToG
   }
   comptime = (double)budget / 1000.0;
   increment = incrementMs > 0 ? (double)incrementMs / 1000.0 : 0;
-  movesPerControl = movesToGo > 0 ? (int)movesToGo + mainBoard.gamePly / 2 : 0;
+  movesPerControl = movesToGo > 0 ? (int)movesToGo + (mainBoard.gamePly + gamePlyOffset) / 2 : 0;
 }
 
 // A go argument that was not given.

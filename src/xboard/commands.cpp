@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/clock.h"
+#include "base/output.h"
 #include "base/words.h"
 #include "board/fen.h"
 #include "board/movegen.h"
@@ -38,7 +39,27 @@ struct CommandRow {
   CommandAction action;
 };
 
-static void CommandXboard(const char*, const char*) { printf("# xboard mode activated\n"); }
+// What an xboard interface reads as the engine's word: moves, replies,
+// results, thinking lines and the book listing (a blank first) and its empty
+// closing line. Everything else goes to it as a comment.
+static int IsXboardProtocolLine(const char* line) {
+  static const char* const prefixes[] = {"move ",        "feature ",   "pong ",   "Illegal move", "Error (",
+                                         "resign",       "offer draw", "1-0 {",   "0-1 {",        "1/2-1/2 {",
+                                         "tellusererror ", "telluser ", "tellics ", "Hint: ",     "stat01: "};
+  for (const char* prefix : prefixes)
+    if (strncmp(line, prefix, strlen(prefix)) == 0) return 1;
+  if (line[0] == ' ') return 1;
+  // A thinking line of depth 10 or more: its digits and a blank.
+  size_t digits = strspn(line, "0123456789");
+  return digits > 0 && line[digits] == ' ';
+}
+
+// From "xboard" on, every line the engine prints is a protocol line or a
+// comment; the texts for people stay as they are, behind "# ".
+static void CommandXboard(const char*, const char*) {
+  StartCommentedOutput(IsXboardProtocolLine);
+  printf("# xboard mode activated\n");
+}
 
 // "uci" after other commands: the interpreter ends and the main loop hands
 // the process to the UCI front end for good; a running search ends first.
@@ -111,8 +132,8 @@ static void CommandProtover(const char*, const char*) {
   printf("feature usermove=1\n");
   printf("feature myname=\"%s\"\n", VERSION_TEXT);
   printf("feature ping=1\n");
-  static const char* const guiFeatures[] = {"analyze=1", "memory=1", "sigint=0",
-                                            "sigterm=0", "draw=1",   "playother=1"};
+  static const char* const guiFeatures[] = {"analyze=1", "memory=1", "sigint=0",    "sigterm=0",
+                                            "draw=1",    "pause=1",  "playother=1"};
   for (const char* feature : guiFeatures) printf("feature %s\n", feature);
   PrintOptionFeatures();
   SleepMilliseconds(50);
@@ -122,7 +143,7 @@ static void CommandProtover(const char*, const char*) {
 static void CommandAccepted(const char*, const char* args) {
   static const char* const announced[] = {"done",    "colors", "setboard", "usermove", "myname",
                                           "ping",    "analyze", "memory",  "sigint",   "sigterm",
-                                          "draw",    "playother", "option"};
+                                          "draw",    "pause",   "playother", "option"};
   char feature[ARGUMENT_SIZE];
   Argument(args, 0, feature);
   for (const char* name : announced) {
@@ -137,7 +158,8 @@ static void CommandAccepted(const char*, const char* args) {
 static void CommandRejected(const char*, const char* args) {
   char feature[ARGUMENT_SIZE];
   Argument(args, 0, feature);
-  printf("Error: feature %s rejected\n", feature);
+  // A GUI may turn down any feature; bare moves and the rest still work.
+  printf("#feature %s rejected\n", feature);
 }
 
 // Commands that change the game position wait for the end of a running
@@ -152,10 +174,15 @@ static int WaitsForTheAnalysis() {
 static void CommandNew(const char*, const char*) {
   endSearch = 3;
   if (inSearch != 0) {
+    // The running search belongs to the old game: it ends without a move
+    // and without another word.
+    DropRunningSearch();
     PutBackLine();
     return;
   }
   NewGame();
+  ResetThinkingOutput();
+  fixedDepth = 0;
   ForgetSavedStates();
   illegalPosition = 0;
   // The ponder search that fell due with the last game's last move is not
@@ -261,7 +288,11 @@ static void TakeBackHalfMoves(const char* line, int halfMoves) {
 static void CommandUndo(const char* line, const char*) { TakeBackHalfMoves(line, 1); }
 static void CommandRemove(const char* line, const char*) { TakeBackHalfMoves(line, 2); }
 
-static void CommandAnalyze(const char*, const char*) {
+static void CommandAnalyze(const char* line, const char*) {
+  if (!analysisMode && illegalPosition == NO_POSITION) {
+    printf("Error (illegal position): %s\n", line);
+    return;
+  }
   if (inSearch != 0) {
     // The engine's own search ends without a move; analysis takes over.
     if (!analysisMode) forceMode = 1;
@@ -355,6 +386,18 @@ static void CommandOtim(const char*, const char* args) {
 
 static void CommandHard(const char*, const char*) { ponderMode = 1; }
 static void CommandEasy(const char*, const char*) { ponderMode = 0; }
+
+// "ponder on" and "ponder off" are "hard" and "easy".
+static void CommandPonder(const char* line, const char* args) {
+  char word[ARGUMENT_SIZE];
+  Argument(args, 0, word);
+  if (strcmp(word, "on") == 0)
+    ponderMode = 1;
+  else if (strcmp(word, "off") == 0)
+    ponderMode = 0;
+  else
+    printf("Error (ponder takes on or off): %s\n", line);
+}
 static void CommandPost(const char*, const char*) { postMode = 1; }
 static void CommandNopost(const char*, const char*) { postMode = 0; }
 
@@ -381,9 +424,14 @@ static void CommandSt(const char* line, const char* args) {
   printf("Time control: %g seconds per move.\n", seconds);
 }
 
-// While the engine thinks on its own move the answer waits for its move.
+// The answer comes once every earlier command has taken effect: while the
+// engine thinks on its own move it waits for the move, and while a search
+// is ending (the opponent's move reached the ponder search, "exit" the
+// analysis) it waits for the search's last word and what follows from it.
+// A ponder search or an analysis that goes on answers at once.
 static void CommandPing(const char*, const char* args) {
-  if (inSearch != 0 && inPonder == 0 && runningThink != THINK_ANALYSE) {
+  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && endSearch != 3;
+  if (inSearch != 0 && !goesOn) {
     PutBackLine();
     return;
   }
@@ -414,7 +462,8 @@ static void CommandSetboard(const char* line, const char*) {
   if (WaitsForTheAnalysis()) return;
   // A text that is not a position leaves the board as it was; the game is
   // not playable until "new" or a good position, as for an illegal one.
-  if (!ReadEpdPosition(line + SETBOARD_FEN_OFFSET, mainBoard)) {
+  const char* rest = ReadFen(line + SETBOARD_FEN_OFFSET, mainBoard);
+  if (!rest) {
     illegalPosition = 1;
     printf("tellusererror Illegal position\n");
     return;
@@ -422,13 +471,26 @@ static void CommandSetboard(const char* line, const char*) {
   searchStartTime = ReadClock();
   strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
   mainBoard.gamePly = mainBoard.onMove == WHITE ? 2 : 3;
-  DisplayBoard(mainBoard, 1);
+  memset(gameHistory, 0, sizeof(gameHistory));
   ForgetSavedStates();
+  // The half-move clock and the move number carry the game on; without them
+  // it starts at move 1 with no half-move counted.
+  int halfMoveClock = 0, moveNumber = 1;
+  const char* operations = ReadMoveCounters(rest, &halfMoveClock, &moveNumber);
+  SetMoveCounters(halfMoveClock, moveNumber);
+  ReadEpdOperations(operations ? operations : rest);
+  if (analysisMode) analysisDue = 1;
+  // An empty board is how some interfaces clear the engine: no position,
+  // quietly.
+  if ((mainBoard.wPieces | mainBoard.bPieces) == 0) {
+    illegalPosition = NO_POSITION;
+    return;
+  }
+  DisplayBoard(mainBoard, 1);
   // A king that can be captured (or a missing or second king) is no game:
   // searching it would only find the capture.
   illegalPosition = !IsGamePosition(mainBoard);
   if (illegalPosition) printf("tellusererror Illegal position\n");
-  if (analysisMode) analysisDue = 1;
 }
 
 // "memory N": the transposition table becomes N megabytes, within the
@@ -509,6 +571,7 @@ static const CommandRow commandTable[] = {
     {"otim", CommandOtim},
     {"hard", CommandHard},
     {"easy", CommandEasy},
+    {"ponder", CommandPonder},
     {"post", CommandPost},
     {"nopost", CommandNopost},
     {"kibitz", CommandKibitz},
@@ -596,8 +659,8 @@ int InterpretCommand() {
     }
   }
   if (RunDiagnosticCommand(word, line)) return 1;
-  // In analysis a move may come without "usermove".
-  if (analysisMode && LooksLikeMove(word)) {
+  // A move may come without "usermove" (the protocol's default form).
+  if (LooksLikeMove(word)) {
     CommandUsermove(line, line);
     return 1;
   }

@@ -34,6 +34,38 @@ static u64 expectedReplyKey = 0;
 // The last analysis when it has ended: its time and depth for "stat01".
 static double analysisElapsed = 0;
 static int analysisDepth = 0;
+// The running search is dropped: it prints nothing more.
+static int searchDropped = 0;
+// The last thinking line printed, so that the end of an iteration that only
+// repeats it is not printed again.
+static int shownPly = -1;
+static int shownScore = 0;
+static Line shownLine;
+
+void ResetThinkingOutput() {
+  searchDropped = 0;
+  shownPly = -1;
+}
+
+void DropRunningSearch() {
+  searchDropped = 1;
+  endSearch = 3;
+  forceMode = 1;  // no search of the old game starts before the new one
+}
+
+int ResignsWith(int score) {
+  if (resignThreshold <= 0 || score >= -resignThreshold) return 0;
+  // The engine's two previous moves of this game (take-back ends where the
+  // game started), with the scores found for them.
+  const int first = mainBoard.gamePly - SavedStateCount();
+  for (int back = 2; back <= 4; back += 2) {
+    const int ply = mainBoard.gamePly - back;
+    if (ply < first || ply < 0 || ply >= GAME_HISTORY_SIZE) return 0;
+    const int whiteScore = gameHistory[ply].score;
+    if ((mainBoard.onMove == WHITE ? whiteScore : -whiteScore) >= -resignThreshold) return 0;
+  }
+  return 1;
+}
 
 static void AppendToBookLine(const char* text) {
   size_t length = strlen(bookLine);
@@ -42,17 +74,24 @@ static void AppendToBookLine(const char* text) {
 }
 
 static void PlayMove(const SearchResult& result) {
+  if (searchDropped) return;
   Move m = result.move;
   char text[8];
   MoveToText(m, text);
   Output(OUT_CONSOLE | OUT_LOG, "Best move %d is: %s (%d) %d to %d, score=%d  elapsed=%lf\n",
-         mainBoard.gamePly / 2 + 1, text, result.rootIndex, MoveFrom(m), MoveTo(m), result.score,
+         (mainBoard.gamePly + gamePlyOffset) / 2 + 1, text, result.rootIndex, MoveFrom(m), MoveTo(m), result.score,
          result.elapsed);
   if (forceMode != 0) return;
   // A command during the search may have replaced the game position; the
   // move belongs to the position that was searched.
   if (mainBoard.hashkey != result.searchedKey) {
     printf("Error: the position changed during the search; no move played.\n");
+    return;
+  }
+  if (ResignsWith(result.score)) {
+    printf("resign\n");
+    printf("# resigned: the last three scores were worse than -%d.\n", resignThreshold);
+    forceMode = 1;
     return;
   }
   const int ply = mainBoard.gamePly;
@@ -78,7 +117,7 @@ static void PlayMove(const SearchResult& result) {
 
 // The book is asked for the engine's own move below its last half-move.
 static int ProbeBookEarly() {
-  if (mainBoard.gamePly >= BOOK_PLIES) return 0;
+  if (mainBoard.gamePly + gamePlyOffset >= BOOK_PLIES) return 0;
   SaveStateBeforeMove();
   if (ProbeBook()) return 1;
   DropSavedState();
@@ -100,6 +139,7 @@ void Think(int mode) {
     static const double PONDER_MOVES = 10;
     limits.moveTime = PONDER_MOVES * secondsPerMove;
   }
+  ResetThinkingOutput();
   RunThink(limits);
 }
 
@@ -113,6 +153,7 @@ static void Analyse() {
   limits.mode = THINK_ANALYSE;
   limits.infinite = 1;
   limits.multiPV = multiPvLines;
+  ResetThinkingOutput();
   RunThink(limits);
   analysisElapsed = ElapsedSince(searchStartTime);
   analysisDepth = rootDepth / 10;
@@ -142,22 +183,52 @@ int RunDueSearch() {
   return 0;
 }
 
+// Whether the line repeats the last one printed (depth, score and moves).
+static int RepeatsTheShownLine(const ThinkingReport& report) {
+  const Line& line = *report.line;
+  if (report.ply != shownPly || report.score != shownScore || line.count != shownLine.count) return 0;
+  for (int i = 0; i < line.count && i < MAX_LINE; i++)
+    if (line.moves[i] != shownLine.moves[i]) return 0;
+  return 1;
+}
+
+// A mate score as interfaces read it: 100000 + the moves to mate, negative
+// when the engine is mated.
+static const int MATE_REPORTED = 100000;
+static const int MATE_FOUND = 30000;
+
 void XboardThinking(const ThinkingReport& report) {
   // A UCI currmove report, a bound before a re-search, and the new best
   // moves of the lines after the first have no thinking line: each line
   // gets one when its iteration ends.
   if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
   if (report.kind == THINKING_NEW_BEST && report.multiPv > 1) return;
+  // Nothing of a dropped search, nor of the one-ply search that guesses the
+  // opponent's move before pondering (it is not of the game position).
+  if (searchDropped || (runningThink == THINK_PONDER && !inPonder)) return;
   if (report.kind != THINKING_KIBITZ && report.multiPv <= 1 &&
       (runningThink == THINK_PLAY || runningThink == THINK_ANALYSE)) {
     lastLine = *report.line;
     lastLineKey = mainBoard.hashkey;
   }
+  ThinkingReport shown = report;
+  if (report.score > MATE_FOUND || report.score < -MATE_FOUND) {
+    const int moves = MateInMoves(report.score, *report.line);
+    shown.score = moves > 0 ? MATE_REPORTED + moves : -(MATE_REPORTED - moves);
+  }
+  if (report.kind != THINKING_KIBITZ) {
+    // An iteration's end that changes nothing in its last line is not
+    // printed again.
+    if (RepeatsTheShownLine(report)) return;
+    shownPly = report.ply;
+    shownScore = report.score;
+    shownLine = *report.line;
+  }
   if (analysisMode && runningThink == THINK_ANALYSE && report.kind != THINKING_KIBITZ) {
-    PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 1);
+    PrintThinking(shown.ply, shown.elapsed, shown.score, (int)shown.nodes, *shown.line, 1);
     return;
   }
-  ShowThinking(report);
+  ShowThinking(shown);
 }
 
 int HintMove(char* text) {

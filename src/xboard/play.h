@@ -15,8 +15,10 @@ extern int analysisMode;
 // The analysis is to (re)start on the game position.
 extern int analysisDue;
 // The last "setboard" was no position of a game: nothing is searched until
-// "new" or a good "setboard".
+// "new" or a good "setboard". 1 for an illegal position, NO_POSITION for an
+// empty board (an interface clearing the engine: "analyze" is refused too).
 extern int illegalPosition;
+constexpr int NO_POSITION = 2;
 // "pause" until "resume": no search starts and a running one is held.
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
@@ -24,6 +26,17 @@ extern double secondsPerMove;
 // Best lines each iteration finds and shows, best first ("option MultiPV=N").
 extern int multiPvLines;
 constexpr int MAX_MULTI_PV_LINES = 16;
+
+// The running search is of a game that has ended ("new"): it stops, and
+// neither its thinking nor its move is printed.
+void DropRunningSearch();
+// A search starts with all of its thinking to print ("new" once it has
+// taken effect, and the searches of this driver, call it).
+void ResetThinkingOutput();
+// Whether the engine resigns with the score (its point of view) just found
+// for its move: this and its two previous scores in the game, one after the
+// other, are all worse than the threshold. A threshold of 0 never resigns.
+int ResignsWith(int score);
 
 // Adjudicates, asks the book for the engine's own move early in the game,
 // searches mainBoard in the mode (THINK_PLAY, THINK_PONDER, THINK_ANALYSE)

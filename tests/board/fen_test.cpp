@@ -77,6 +77,10 @@ TEST(Fen, ErrorMessagesAndRefusedTextsLeaveTheBoardAsItWas) {
   const FenErrorCase cases[] = {
       {"rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", "Error(Bad FEN): not 8 per row\n", 0},
       {"4k3/8/8/3x4/8/8/8/4K3 w - -", "Error (Unknown FEN character x)\n", 0},
+      // One fault is reported once, though every later row or character
+      // shows it again.
+      {"4k3/8/8/8/8/8/8/4K2RR w - -", "Error(Bad FEN): not 8 per row\nError(Bad FEN): more than 64 squares\n", 0},
+      {"4k3/8/8/8/8/8/xyz5/4K3 w - -", "Error (Unknown FEN character z)\n", 0},
       {"4k3/8/8/8/8/8/8/4K3 W - -", "Error: Invalid FEN color(W)\n", 0},
       {"4k3/8/8/8/8/8/8/4K3 x KQkq -", "Error: Invalid FEN color(x)\n", 0},
       {"4k3/8/8/8/8/8/8/4K3", "Error: FEN text ends before the side to move\n", 0},
@@ -151,4 +155,37 @@ TEST(Fen, DisplayBothViews) {
   EXPECT_EQ(bits, expected);
   std::string mail = CaptureOutput([&] { DisplayBoard(b, 0); });
   EXPECT_NE(mail.find("via mailbox:\n-- -- -- -- bK -- -- --    mb[64]:0\n"), std::string::npos) << mail;
+}
+
+// The two counters at the end of a FEN: both numbers or nothing.
+TEST(Fen, MoveCountersAreTwoNumbersOrNone) {
+  struct Case {
+    const char* text;
+    int half, number;  // -1: not read
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"2 5", 2, 5, ""},
+      {"0 1 bm e4;", 0, 1, "bm e4;"},
+      {"99   150\t", 99, 150, ""},
+      {"", -1, -1, nullptr},
+      {"5", -1, -1, nullptr},
+      {"- 1", -1, -1, nullptr},
+      {"3 x", -1, -1, nullptr},
+      {"-3 10", -1, -1, nullptr},
+      {"12a 10", -1, -1, nullptr},
+      {"1234567890 1", -1, -1, nullptr},  // more digits than an int takes
+  };
+  for (const Case& c : cases) {
+    int half = -1, number = -1;
+    const char* rest = ReadMoveCounters(c.text, &half, &number);
+    EXPECT_EQ(half, c.half) << c.text;
+    EXPECT_EQ(number, c.number) << c.text;
+    if (c.rest == nullptr) {
+      EXPECT_EQ(rest, nullptr) << c.text;
+    } else {
+      ASSERT_NE(rest, nullptr) << c.text;
+      EXPECT_STREQ(rest, c.rest) << c.text;
+    }
+  }
 }

@@ -114,17 +114,17 @@ TEST(EngineCommands, RepliesToEachLine) {
   };
   const std::string longWord(63, 'a');
   const std::vector<Case> cases = {
-      {"xboard then quit", "xboard\nquit\n", {"# xboard mode activated", "Received quit. Need to exit game."}},
+      {"xboard then quit", "xboard\nquit\n", {"# xboard mode activated", "# Received quit. Need to exit game."}},
       {"unknown words",
        "xboardx\nsetboardx 8/8/8/8/8/8/8/8 w - -\nsetb\nQuit\nexit\nxboard\n",
        {"Error (unknown command): xboardx", "Error (unknown command): setboardx", "Error (unknown command): setb",
         "Error (unknown command): Quit", "Received exit. Exiting game."}},
       {"blank lines are silent", "\n   \n\t \r\n\r\nxboard\nquit\n",
-       {"# xboard mode activated", "Received quit. Need to exit game."}},
-      {"CR-LF line ends", "xboard\r\nquit\r\n", {"# xboard mode activated", "Received quit. Need to exit game."}},
+       {"# xboard mode activated", "# Received quit. Need to exit game."}},
+      {"CR-LF line ends", "xboard\r\nquit\r\n", {"# xboard mode activated", "# Received quit. Need to exit game."}},
       {"end of input ends the engine", "xboard\n", {"# xboard mode activated"}},
       {"no input at all", "", {}},
-      {"last line without newline", "xboard\nquit", {"# xboard mode activated", "Received quit. Need to exit game."}},
+      {"last line without newline", "xboard\nquit", {"# xboard mode activated", "# Received quit. Need to exit game."}},
       {"over-long word", std::string(200, 'a') + "\nquit\n",
        {"Error (unknown command): " + longWord, "Received quit. Need to exit game."}},
       {"line over 511 characters comes in two pieces", std::string(600, 'a') + "\nquit\n",
@@ -158,7 +158,7 @@ TEST(EngineCommands, SetboardShowsTheBoardAndDisplayRepeatsIt) {
       "-- -- -- -- -- -- -- -- ",
       "-- -- -- -- wK -- -- -- ",
   };
-  std::vector<std::string> expected = {"not parsed:0 1"};
+  std::vector<std::string> expected;
   for (int i = 0; i < 3; i++) expected.insert(expected.end(), display.begin(), display.end());
   expected.push_back("Received quit. Need to exit game.");
 

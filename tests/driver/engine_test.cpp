@@ -88,3 +88,30 @@ TEST(ClearSearchMemory, ZeroesTheTableButNotItsSpareEntries) {
   EXPECT_EQ(hashTable, nullptr);
   hashEntries = savedEntries;
 }
+
+// A set-up position's counters: the fifty-move count and the game's
+// half-move go on from them, within sane limits.
+TEST(SetMoveCounters, ClockAndMoveNumberWithinLimits) {
+  struct Case {
+    const char* fen;
+    int half, number;
+    int clock, gameHalfMove;  // expected
+  };
+  const Case cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 1, 0, 0},
+      {"4k3/8/8/8/8/8/8/4K3 b - -", 2, 5, 2, 9},
+      {"4k3/8/8/8/8/8/8/4K3 w - -", 99, 150, 99, 298},
+      {"4k3/8/8/8/8/8/8/4K3 w - -", 0, 0, 0, 0},                   // move 0 is move 1
+      {"4k3/8/8/8/8/8/8/4K3 b - -", 999999999, 999999999, 1000, 199999},
+      {"4k3/8/8/8/8/8/8/4K3 w - -", -5, -5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CaptureOutput([&] { ReadFen(c.fen, mainBoard); });
+    mainBoard.gamePly = mainBoard.onMove == WHITE ? 2 : 3;
+    SetMoveCounters(c.half, c.number);
+    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.clock) << c.half;
+    EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, c.gameHalfMove) << c.number;
+  }
+  NewGame();
+  EXPECT_EQ(gamePlyOffset, 0);
+}

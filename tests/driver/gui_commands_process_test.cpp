@@ -16,17 +16,6 @@
 
 namespace {
 
-// The replies to lines, up to a closing ping.
-std::vector<std::string> Replies(EngineProcess& engine, const std::vector<std::string>& lines, int timeoutMs = 5000) {
-  static int n = 0;
-  std::string pong = "pong " + std::to_string(++n);
-  Send(engine, lines);
-  Send(engine, {"ping " + std::to_string(n)});
-  std::vector<std::string> replies;
-  EXPECT_TRUE(ReadUntil(engine, pong, &replies, timeoutMs)) << lines.back();
-  return replies;
-}
-
 // The game as the engine holds it: the board display (FEN, pieces, castling
 // and en passant state, hash key) and the game history.
 std::vector<std::string> GameState(EngineProcess& engine) { return Replies(engine, {"d", "history"}); }
@@ -117,8 +106,9 @@ TEST(GuiCommandsProcess, DrawRulesCountRightAfterTakeBack) {
   std::vector<std::string> threeTimes;
   for (int i = 0; i < 3; i++) threeTimes.insert(threeTimes.end(), shuffle.begin(), shuffle.end());
   const char* const quietFen = "4k3/8/4r3/8/8/8/P7/R3K3 w - -";
-  const std::vector<std::string> walk = QuietWalk(quietFen, 104);
-  ASSERT_EQ(walk.size(), 104u);
+  // 105 half-moves without capture or pawn move draw (the FEN's clock is 0).
+  const std::vector<std::string> walk = QuietWalk(quietFen, 105);
+  ASSERT_EQ(walk.size(), 105u);
   std::vector<std::string> walked100(walk.begin(), walk.begin() + 100);
   std::vector<std::string> walkRest(walk.begin() + 100, walk.end());
   std::string pawnMove;

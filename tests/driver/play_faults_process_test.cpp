@@ -89,8 +89,9 @@ TEST(PlayFaultsProcess, IllegalSetUpPositionsAreRefusedUntilAGoodOne) {
     EXPECT_TRUE(Contains(lines, "Error (illegal position): go")) << c.fen;
     EXPECT_TRUE(Contains(lines, "Error (illegal position): usermove")) << c.fen;
 
-    // Still reading input, and a legal game plays again.
-    Send(engine, {c.mend, "go"});
+    // Still reading input, and a legal game plays again ("new" removes the
+    // depth limit).
+    Send(engine, {c.mend, "sd 3", "go"});
     EXPECT_FALSE(ReadEngineMove(engine, nullptr, 10000).empty()) << c.fen;
     Send(engine, {"quit"});
     EXPECT_TRUE(WaitForExit(engine, 2000)) << c.fen;

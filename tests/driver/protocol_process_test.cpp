@@ -20,7 +20,7 @@ TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
       "# xboard mode activated", "feature done=0",     "feature colors=0",          "feature setboard=1",
       "feature usermove=1",      "feature myname=\"Quorvel 2.26\"", "feature ping=1",
       "feature analyze=1",       "feature memory=1",   "feature sigint=0",          "feature sigterm=0",
-      "feature draw=1",          "feature playother=1",
+      "feature draw=1",          "feature pause=1",    "feature playother=1",
       // The settings of Quorvel.rc (none here: no book, resign 0, kibitz off).
       "feature option=\"Book file -file \"", "feature option=\"Resign threshold -spin 0 0 32000\"",
       "feature option=\"Kibitz -check 0\"", "feature option=\"MultiPV -spin 1 1 16\"",
@@ -49,7 +49,7 @@ TEST(ProtocolProcess, RepliesOfSimpleCommands) {
       {"accepted usermove", {"#feature usermove accepted"}},
       {"accepted sigint", {"#feature sigint accepted"}},
       {"accepted nonsense", {"#Error: unknown feature nonsense accepted"}},
-      {"rejected setboard", {"Error: feature setboard rejected"}},
+      {"rejected setboard", {"#feature setboard rejected"}},
       {"level 40 5 0", {"Time control: 40 moves in 5.000000 minutes."}},
       {"level 0 2 12", {"Time control: 0 moves in 2.000000 minutes.", "Increment: 12 seconds"}},
       {"level 0 0:10 0.1", {"Time control: 0 moves in 0.166667 minutes.", "Increment: 0.1 seconds"}},
@@ -74,9 +74,12 @@ TEST(ProtocolProcess, RepliesOfSimpleCommands) {
       // Nothing to take back at the start.
       {"undo", {"Error (nothing to take back): undo"}},
       {"remove", {"Error (nothing to take back): remove"}},
-      // Outside analysis "." has nothing to report, and a move needs "usermove".
+      // Outside analysis "." has nothing to report; a move may come bare.
       {".", {}},
-      {"e2e4", {"Error (unknown command): e2e4"}},
+      {"e2e4", {}},
+      {"ponder off", {}},
+      {"ponder on", {}},
+      {"ponder maybe", {"Error (ponder takes on or off): ponder maybe"}},
   };
   TempDir dir;
   EngineProcess engine;
@@ -91,18 +94,16 @@ TEST(ProtocolProcess, RepliesOfSimpleCommands) {
   }
 }
 
-// After the GUI's usual set-up lines (including the odd time control and a
-// bare move that is refused) the engine still plays a legal reply.
+// After the GUI's usual set-up lines (including the odd time control) the
+// engine plays a legal reply.
 TEST(ProtocolProcess, NewGameAnswersTheUserMoveWithALegalMove) {
   TempDir dir;
   EngineProcess engine;
   Start(engine, dir);
-  Send(engine, {"xboard", "protover 2", "new", "random", "level 0 0:10 0.1", "computer", "e2e4", "post", "sd 3",
+  Send(engine, {"xboard", "protover 2", "new", "random", "level 0 0:10 0.1", "computer", "post", "sd 3",
                 "time 1000", "otim 1000", "usermove e2e4"});
-  std::vector<std::string> skipped;
-  std::string reply = ReadEngineMove(engine, &skipped);
+  std::string reply = ReadEngineMove(engine);
   EXPECT_TRUE(Contains(LegalMoves(START_FEN, {"e2e4"}), reply)) << reply;
-  EXPECT_TRUE(Contains(skipped, "Error (unknown command): e2e4"));
 
   // The engine's move stands on its board: a second White move continues
   // the game from there.

@@ -71,35 +71,14 @@ TEST(GameEnd, FiftyMoveRuleAt105HalfMoves) {
   EXPECT_EQ(Adjudicate(), "0:");
 }
 
-TEST(GameEnd, Resignation) {
+// Adjudication claims only results; resigning is the think driver's
+// decision on the score it has just found.
+TEST(GameEnd, NeverResigns) {
   SetPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 7);
   int savedSide = computerSide, savedThreshold = resignThreshold;
-
-  // Engine White, threshold 0: three scores below 0 anywhere in the game.
   computerSide = WHITE;
-  resignThreshold = 0;
-  gameHistory[0].score = -1;
-  gameHistory[2].score = -5;
-  EXPECT_EQ(Adjudicate(), "0:");
-  gameHistory[4].score = -3;
-  EXPECT_EQ(Adjudicate(),
-            "1:resign\n# resigned because we had 3 scores worse than 0.\n"
-            "# move 0, score: -1\n# move 1, score: 0\n# move 2, score: -5\n# move 3, score: 0\n"
-            "# move 4, score: -3\n# move 5, score: 0\n# move 6, score: 0\n");
-
-  // Engine Black, threshold 300: scores of exactly 300 do not count.
-  memset(gameHistory, 0, sizeof(gameHistory));
-  computerSide = BLACK;
-  resignThreshold = 300;
-  gameHistory[1].score = 300;
-  gameHistory[3].score = 301;
-  gameHistory[5].score = 400;
-  EXPECT_EQ(Adjudicate(), "0:");
-  gameHistory[1].score = 350;
-  EXPECT_EQ(Adjudicate().rfind("1:resign\n# resigned because we had 3 scores worse than 300.\n", 0), 0u);
-
-  // No engine side: nothing counts.
-  computerSide = 2;
+  resignThreshold = 100;
+  for (int i = 0; i < 6; i += 2) gameHistory[i].score = -5000;
   EXPECT_EQ(Adjudicate(), "0:");
   computerSide = savedSide;
   resignThreshold = savedThreshold;

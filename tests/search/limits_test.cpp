@@ -151,29 +151,33 @@ TEST_F(SearchLimitsTest, FailedWindowsAreReportedAsBounds) {
   }
 }
 
+// SetPosition, as UCI's "position fen" uses it: the FEN's counters go on in
+// the game (the game's half-move is gamePly + gamePlyOffset).
 TEST(GameCounters, TheFensHalfMoveClockAndMoveNumberAreKept) {
   struct Case {
     const char* fen;
-    int gamePly;
+    int gameHalfMove;
     int fiftyCount;
   };
   const Case cases[] = {
       {"8/8/8/4k3/8/8/8/4K2Q w - - 99 150", 298, 99},
       {"8/8/8/4k3/8/8/8/4K2Q b - - 3 7", 13, 3},
-      {"8/8/8/4k3/8/8/8/4K2Q w - -", 2, 0},           // no counters: as before
-      {"8/8/8/4k3/8/8/8/4K2Q b - - x y", 3, 0},       // not numbers: as before
-      {"8/8/8/4k3/8/8/8/4K2Q w - - 0 99999", 2 * (MAX_FEN_MOVE_NUMBER - 1), 0},  // clamped
+      {"8/8/8/4k3/8/8/8/4K2Q w - -", 0, 0},      // no counters: move 1
+      {"8/8/8/4k3/8/8/8/4K2Q b - - x y", 1, 0},  // not numbers: move 1
   };
   for (const Case& c : cases) {
     CaptureOutput([&] { EXPECT_EQ(SetPosition(c.fen, nullptr, nullptr, 0), 1) << c.fen; });
-    EXPECT_EQ(mainBoard.gamePly, c.gamePly) << c.fen;
+    EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, c.gameHalfMove) << c.fen;
     EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.fiftyCount) << c.fen;
   }
   // Moves after the FEN count on from its values; a pawn move restarts the
   // fifty-move count.
   CaptureOutput([] { SetPosition("4k3/8/8/8/8/8/4P3/4K3 w - - 10 40", "e1d1 e8d8 e2e4 d8e8", nullptr, 0); });
-  EXPECT_EQ(mainBoard.gamePly, 82);
+  EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 82);
   EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, 1);
+  // The start position and a new game have no offset.
+  CaptureOutput([] { SetPosition(nullptr, "e2e4", nullptr, 0); });
+  EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 1);
 }
 
 TEST(GameCounters, AGameLongerThanTheRecordIsRefused) {

@@ -89,7 +89,7 @@ TEST(Setboard, SetsThePositionGamePlyAndBookLine) {
     computerSide = 2;
     mainBoard.gamePly = 40;
     strcpy(bookLine, "e2e4e7e5");
-    std::string output = Execute(std::string("setboard ") + c.fen + " 0 1\r\n");
+    std::string output = Execute(std::string("setboard ") + c.fen + " 2 30\r\n");
 
     Board expected;
     CaptureOutput([&] { ReadFen(c.fen, expected); });
@@ -100,9 +100,11 @@ TEST(Setboard, SetsThePositionGamePlyAndBookLine) {
     EXPECT_STREQ(bookLine, "8");
     EXPECT_EQ(forceMode, 1);
     EXPECT_EQ(computerSide, 2);
-    // The move counters reach the operation parser as one operation; then
-    // the board is shown.
-    EXPECT_EQ(output, "not parsed:0 1\n" + Display()) << c.fen;
+    // The move counters go on from the FEN's: move 30, two half-moves
+    // since the last capture or pawn move. Then the board is shown.
+    EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 58 + c.onMove);
+    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, 2);
+    EXPECT_EQ(output, Display()) << c.fen;
     EXPECT_EQ(Execute("d\n"), Display());
     EXPECT_EQ(Execute("display\n"), Display());
   }

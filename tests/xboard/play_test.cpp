@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "board/fen.h"
 #include "capture.h"
+#include "xboard/takeback.h"
+#include "moves/parsemove.h"
 #include "moves/movetext.h"
 #include "xboard/play.h"
 #include "search/think.h"
@@ -79,4 +83,50 @@ TEST_F(ThinkTest, ForceModeAfterTheSearchPlaysNoMove) {
   EXPECT_NE(out.find("Best move 21 is: d1d5 "), std::string::npos) << out;
   EXPECT_EQ(out.find("\nmove "), std::string::npos) << out;
   EXPECT_EQ(mainBoard.gamePly, 40);
+}
+
+// The engine resigns with the score just found only when its two moves
+// before it in this game scored worse than the threshold too; 0 never
+// resigns.
+TEST(Resignation, LastThreeScoresInARow) {
+  struct Case {
+    int threshold;
+    std::vector<int> earlier;  // the engine's scores for its earlier moves, its point of view
+    int now;
+    bool resigns;
+  };
+  const Case cases[] = {
+      {50, {-149, -130}, -142, true},
+      {50, {-149, -130, -142}, 613, false},  // winning now
+      {50, {-149, 20}, -142, false},         // a good score between
+      {50, {-51, -51}, -50, false},          // the threshold itself is not worse
+      {50, {-149}, -142, false},             // only two moves in the game
+      {0, {-900, -900}, -900, false},        // 0: never
+  };
+  const char* const shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+  const int savedThreshold = resignThreshold;
+  for (bool engineBlack : {false, true}) {
+    for (const Case& c : cases) {
+      CaptureOutput([] { ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", mainBoard); });
+      mainBoard.gamePly = 0;
+      memset(gameHistory, 0, sizeof(gameHistory));
+      ForgetSavedStates();
+      int next = 0;
+      auto play = [&](int score, bool scored) {
+        const int ply = mainBoard.gamePly;
+        SaveStateBeforeMove();
+        ASSERT_EQ(ParseUserMove(shuffle[next++ % 4]), 1);
+        if (scored) gameHistory[ply].score = ply % 2 == 0 ? score : -score;
+      };
+      if (engineBlack) play(0, false);
+      for (int score : c.earlier) {
+        play(score, true);
+        play(0, false);  // the opponent's reply
+      }
+      resignThreshold = c.threshold;
+      EXPECT_EQ(ResignsWith(c.now), c.resigns ? 1 : 0) << c.threshold << " " << c.now << " black " << engineBlack;
+    }
+  }
+  resignThreshold = savedThreshold;
+  ForgetSavedStates();
 }
