@@ -129,16 +129,13 @@ int EnPassantExposes(const Board& b, Move move) {
   const int taken = white ? to - 8 : to + 8;
   if (taken < 0 || taken >= 64) return 0;
 
-  // The occupancy the capture leaves, in all four layouts.
+  // The occupancy the capture leaves.
   const u64 occupied = ((b.wPieces | b.bPieces) & ~setMask[from] & ~setMask[taken]) | setMask[to];
-  const u64 l90 = (b.occupiedL90 & ~setMaskL90[from] & ~setMaskL90[taken]) | setMaskL90[to];
-  const u64 a1h8 = (b.occupiedA1H8 & ~setMaskA1H8[from] & ~setMaskA1H8[taken]) | setMaskA1H8[to];
-  const u64 h1a8 = (b.occupiedH1A8 & ~setMaskH1A8[from] & ~setMaskH1A8[taken]) | setMaskH1A8[to];
 
   const u64 straight = white ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
   const u64 diagonal = white ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
-  if ((RankAttacksOf(king, occupied) | FileAttacksOf(king, l90)) & straight) return 1;
-  if ((DiagA1H8AttacksOf(king, a1h8) | DiagH1A8AttacksOf(king, h1a8)) & diagonal) return 1;
+  if (RookAttacks(king, occupied) & straight) return 1;
+  if (BishopAttacks(king, occupied) & diagonal) return 1;
   return 0;
 }
 
@@ -237,8 +234,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     // piece, our own, between them.
     const u64 straight = side == WHITE ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
     const u64 diagonal = side == WHITE ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
-    u64 snipers = (straight & (RankAttacksOf(king, 0) | FileAttacksOf(king, 0))) |
-                  (diagonal & (DiagA1H8AttacksOf(king, 0) | DiagH1A8AttacksOf(king, 0)));
+    u64 snipers = (straight & RookAttacks(king, 0)) | (diagonal & BishopAttacks(king, 0));
     for (; snipers; snipers &= snipers - 1) {
       const u64 blockers = between[king][FirstSquare(snipers)] & occupied;
       if (blockers && !(blockers & (blockers - 1)) && (blockers & own)) ks.pinned |= blockers;
