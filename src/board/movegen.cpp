@@ -172,6 +172,38 @@ int IsPinnedMove(Board b, int kingSquare, const Move* list, int index, u64 enemy
   }
 }
 
+// The union of the squares the pieces of one colour attack, pawns counting
+// only the squares in pawnTargets (those they could take); the same union
+// BuildAttackMaps forms.
+template <int Colour>
+static inline u64 SideAttacks(const Board& b, u64 occupied, u64 pawnTargets) {
+  const bool white = Colour == WHITE;
+  const u64 queens = white ? b.wQueen : b.bQueen;
+  u64 attacks = (white ? WhitePawnAttacks(b.wPawn) : BlackPawnAttacks(b.bPawn)) & pawnTargets;
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) attacks |= knightAttacks[FirstSquare(p)];
+  for (u64 p = white ? b.wKing : b.bKing; p; p &= p - 1) attacks |= kingAttacks[FirstSquare(p)];
+  for (u64 p = (white ? b.wBishop : b.bBishop) | queens; p; p &= p - 1)
+    attacks |= BishopAttacks(FirstSquare(p), occupied);
+  for (u64 p = (white ? b.wRook : b.bRook) | queens; p; p &= p - 1)
+    attacks |= RookAttacks(FirstSquare(p), occupied);
+  return attacks;
+}
+
+// The squares the piece on s attacks, read by its mailbox code; a pawn only
+// the squares in pawnTargets.
+static inline u64 PieceAttacks(int piece, int s, u64 occupied, u64 pawnTargets) {
+  switch (piece & 15) {
+    case PAWN:
+      return (piece == WPAWN ? WhitePawnAttacks(SquareBit(s)) : BlackPawnAttacks(SquareBit(s))) & pawnTargets;
+    case KNIGHT: return knightAttacks[s];
+    case KING: return kingAttacks[s];
+    case BISHOP: return BishopAttacks(s, occupied);
+    case ROOK: return RookAttacks(s, occupied);
+    case QUEEN: return BishopAttacks(s, occupied) | RookAttacks(s, occupied);
+    default: return 0;
+  }
+}
+
 namespace {
 
 // What the legal filter knows about the side to move's king.
@@ -187,23 +219,31 @@ struct KingSafety {
 }  // namespace
 
 // With CapturesOnly the list holds only the moves that take a piece, in the
-// order of the full list; the others are counted into quietCount.
-template <bool Legal, bool CapturesOnly>
+// order of the full list; the others are counted into quietCount. With
+// Formed (captures only) FormAttackUnions has formed this board's unions:
+// they are read, not formed again, and nothing is counted.
+template <bool Legal, bool CapturesOnly, bool Formed = false>
 static int Generate(const Board& b, Move* list, int& quietCount) {
   const int side = b.onMove;
   if (side != WHITE && side != BLACK) return 0;
   const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
   if (king < 0 || king >= NO_SQUARE) return 0;
 
-  BuildAttackMaps(b);
-
+  // The attack maps are formed as far as generation and its readers need:
+  // the union of each side, the own pieces' attacks one by one as the loop
+  // below reaches them. attackFrom is left as it was.
   const u64 own = side == WHITE ? b.wPieces : b.bPieces;
   const u64 occupied = b.wPieces | b.bPieces;
   const u64 empty = ~occupied;
-  const u64 enemyAttacks = side == WHITE ? blackAttacks : whiteAttacks;
   const int enemyColour = side == WHITE ? 16 : 0;
   const u64 epTarget = side == WHITE ? WhiteEnPassantTarget(b) : BlackEnPassantTarget(b);
+  const u64 ownPawnTargets = occupied | epTarget;
+  const u64 enemyAttacks =
+      Formed ? (side == WHITE ? blackAttacks : whiteAttacks)
+             : side == WHITE ? SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b))
+                             : SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
   const u64 enemyPieces = side == WHITE ? b.bPieces : b.wPieces;
+  u64 ownAttacks = 0;
 
   KingSafety ks{king, 0, 0, 0, 0, NO_SQUARE};
   if (Legal) {
@@ -212,11 +252,16 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     const u64 kingBit = SquareBit(king);
     if (enemyAttacks & kingBit) {
       inCheck = 1;
-      const u64 enemy = side == WHITE ? b.bPieces : b.wPieces;
       const int enemyPawn = PAWN | enemyColour;
-      for (u64 e = enemy; e; e &= e - 1) {
+      const bool white = side == WHITE;
+      const u64 checkers =
+          (knightAttacks[king] & (white ? b.bKnight : b.wKnight)) |
+          (kingAttacks[king] & (white ? b.bKing : b.wKing)) |
+          ((white ? WhitePawnAttacks(kingBit) : BlackPawnAttacks(kingBit)) & (white ? b.bPawn : b.wPawn)) |
+          (BishopAttacks(king, occupied) & (white ? b.bBishop | b.bQueen : b.wBishop | b.wQueen)) |
+          (RookAttacks(king, occupied) & (white ? b.bRook | b.bQueen : b.wRook | b.wQueen));
+      for (u64 e = checkers; e; e &= e - 1) {
         const int s = FirstSquare(e);
-        if (!(attackFrom[s] & kingBit)) continue;
         ks.checks++;
         ks.checker = s;
         // The square straight behind the king, seen from a checker that
@@ -272,7 +317,9 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   for (u64 pieces = own; pieces; pieces ^= SquareBit(__builtin_clzll(pieces))) {
     const int from = __builtin_clzll(pieces);
     const int piece = b.mailbox[from];
-    u64 targets = attackFrom[from] & ~own;
+    const u64 attacks = PieceAttacks(piece, from, occupied, ownPawnTargets);
+    ownAttacks |= attacks;
+    u64 targets = attacks & ~own;
     u64 enPassant = 0;
     if ((piece & 15) == PAWN) {
       enPassant = targets & epTarget;
@@ -299,7 +346,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     if (CapturesOnly) {
       // Pawns reach empty squares here only by en passant, which never
       // promotes.
-      quiet += PopCount(targets & ~enemyPieces);
+      if (!Formed) quiet += PopCount(targets & ~enemyPieces);
       targets &= enemyPieces;
     }
     if ((piece & 15) == PAWN) {
@@ -316,7 +363,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   }
 
   // Pawn advances: single steps, then double steps.
-  if (!Legal || ks.checks < 2) {
+  if (!Formed && (!Legal || ks.checks < 2)) {
     const u64 pawns = side == WHITE ? b.wPawn : b.bPawn;
     const int pawn = PAWN | (side << 4);
     const int back = side == WHITE ? -8 : 8;  // from = to + back
@@ -341,7 +388,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
   // Castling, king side first. The king may not start on, pass or land on an
   // attacked square; the danger set covers pawn attacks on empty squares.
-  {
+  if (!Formed) {
     const u64 danger =
         Legal ? ks.danger
               : enemyAttacks | (side == WHITE ? BlackPawnAttacks(b.bPawn) : WhitePawnAttacks(b.wPawn));
@@ -373,7 +420,45 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
   list[count] = 0;
   quietCount = quiet;
+  if (!Formed) {
+    whiteAttacks = side == WHITE ? ownAttacks : enemyAttacks;
+    blackAttacks = side == WHITE ? enemyAttacks : ownAttacks;
+  }
   return count;
+}
+
+int FormAttackUnions(const Board& b) {
+  const int side = b.onMove;
+  if (side != WHITE && side != BLACK) return 0;
+  const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
+  if (king < 0 || king >= NO_SQUARE) return 0;
+  const u64 occupied = b.wPieces | b.bPieces;
+  whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
+  blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
+  const bool white = side == WHITE;
+  const u64 enemyAttacks = white ? blackAttacks : whiteAttacks;
+  inCheck = (enemyAttacks & SquareBit(king)) != 0;
+  if (inCheck) return 0;
+
+  // Out of check, the king's squares that no enemy piece attacks are legal
+  // moves: there is at least one.
+  const u64 enemyPawns = white ? b.bPawn : b.wPawn;
+  const u64 danger = enemyAttacks | (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
+  if (!(kingAttacks[king] & ~(white ? b.wPieces : b.bPieces) & ~danger)) return 0;
+
+  // At most 12 moves for a pawn (four promotions onto each of three
+  // squares), 8 for a knight, 13 for a bishop, 14 for a rook, 27 for a
+  // queen, 8 king steps and 2 castlings.
+  const int bound = 12 * PopCount(white ? b.wPawn : b.bPawn) + 8 * PopCount(white ? b.wKnight : b.bKnight) +
+                    13 * PopCount(white ? b.wBishop : b.bBishop) + 14 * PopCount(white ? b.wRook : b.bRook) +
+                    27 * PopCount(white ? b.wQueen : b.bQueen) + 10 * PopCount(white ? b.wKing : b.bKing);
+  return bound < MOVE_LIST_LIMIT;
+}
+
+int GenerateFormedCaptures(const Board& board, Move* list) {
+  list[0] = 0;
+  int quiet = 0;
+  return Generate<true, true, true>(board, list, quiet);
 }
 
 int GeneratePseudoMoves(const Board& board, Move* list) {

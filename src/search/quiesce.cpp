@@ -37,18 +37,24 @@ static int NoMoveScore(const Board& board, int depth, int alpha) {
 int Quiesce(Board& board, int depth, int alpha, int beta) {
   if (killerPly + quiescePly > selDepth) selDepth = killerPly + quiescePly;
   // The captures, in the order KeepCaptures would leave them from the full
-  // list; a list the walkers would not finish counts as no moves.
+  // list; a list the walkers would not finish counts as no moves. When the
+  // attack maps alone show that the position has moves and fewer than the
+  // limit, the captures are generated only if standing pat does not cut.
   Move list[MOVE_LIST_SIZE];
   int legalCount;
-  GenerateCaptures(board, list, legalCount);
-  if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
-  SortTopCaptures(list);
+  const bool movesSure = FormAttackUnions(board);
+  if (!movesSure) {
+    GenerateCaptures(board, list, legalCount);
+    if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
+  }
 
-  // Stand pat: the side to move may decline every capture. The generator
-  // has built this position's attack maps.
+  // Stand pat: the side to move may decline every capture. The attack maps
+  // are this position's.
   int e = EvaluateWithMaps(board, depth);
   if (e >= beta) return beta;
   if (e > alpha) alpha = e;
+  if (movesSure) GenerateFormedCaptures(board, list);
+  SortTopCaptures(list);
 
   for (int i = 0; list[i]; i++) {
     if (endSearch == 3) return alpha;  // stopped: no further node
