@@ -204,6 +204,20 @@ static inline u64 PieceAttacks(int piece, int s, u64 occupied, u64 pawnTargets) 
   }
 }
 
+// Own pieces pinned to the king: an enemy slider on a line through the king
+// with exactly one piece, our own, between them.
+static inline u64 PinnedPieces(const Board& b, int side, int king, u64 occupied, u64 own) {
+  const u64 straight = side == WHITE ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
+  const u64 diagonal = side == WHITE ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
+  u64 pinned = 0;
+  u64 snipers = (straight & RookAttacks(king, 0)) | (diagonal & BishopAttacks(king, 0));
+  for (; snipers; snipers &= snipers - 1) {
+    const u64 blockers = between[king][FirstSquare(snipers)] & occupied;
+    if (blockers && !(blockers & (blockers - 1)) && (blockers & own)) pinned |= blockers;
+  }
+  return pinned;
+}
+
 namespace {
 
 // What the legal filter knows about the side to move's king.
@@ -219,10 +233,8 @@ struct KingSafety {
 }  // namespace
 
 // With CapturesOnly the list holds only the moves that take a piece, in the
-// order of the full list; the others are counted into quietCount. With
-// Formed (captures only) FormAttackUnions has formed this board's unions:
-// they are read, not formed again, and nothing is counted.
-template <bool Legal, bool CapturesOnly, bool Formed = false>
+// order of the full list; the others are counted into quietCount.
+template <bool Legal, bool CapturesOnly>
 static int Generate(const Board& b, Move* list, int& quietCount) {
   const int side = b.onMove;
   if (side != WHITE && side != BLACK) return 0;
@@ -239,9 +251,8 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   const u64 epTarget = side == WHITE ? WhiteEnPassantTarget(b) : BlackEnPassantTarget(b);
   const u64 ownPawnTargets = occupied | epTarget;
   const u64 enemyAttacks =
-      Formed ? (side == WHITE ? blackAttacks : whiteAttacks)
-             : side == WHITE ? SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b))
-                             : SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
+      side == WHITE ? SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b))
+                    : SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
   const u64 enemyPieces = side == WHITE ? b.bPieces : b.wPieces;
   u64 ownAttacks = 0;
 
@@ -275,15 +286,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
       }
       if (ks.checks == 1) ks.evasion = SquareBit(ks.checker) | between[king][ks.checker];
     }
-    // Pins: an enemy slider on a line through the king with exactly one
-    // piece, our own, between them.
-    const u64 straight = side == WHITE ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
-    const u64 diagonal = side == WHITE ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
-    u64 snipers = (straight & RookAttacks(king, 0)) | (diagonal & BishopAttacks(king, 0));
-    for (; snipers; snipers &= snipers - 1) {
-      const u64 blockers = between[king][FirstSquare(snipers)] & occupied;
-      if (blockers && !(blockers & (blockers - 1)) && (blockers & own)) ks.pinned |= blockers;
-    }
+    ks.pinned = PinnedPieces(b, side, king, occupied, own);
   }
 
   int count = 0;
@@ -346,7 +349,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     if (CapturesOnly) {
       // Pawns reach empty squares here only by en passant, which never
       // promotes.
-      if (!Formed) quiet += PopCount(targets & ~enemyPieces);
+      quiet += PopCount(targets & ~enemyPieces);
       targets &= enemyPieces;
     }
     if ((piece & 15) == PAWN) {
@@ -363,7 +366,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   }
 
   // Pawn advances: single steps, then double steps.
-  if (!Formed && (!Legal || ks.checks < 2)) {
+  if (!Legal || ks.checks < 2) {
     const u64 pawns = side == WHITE ? b.wPawn : b.bPawn;
     const int pawn = PAWN | (side << 4);
     const int back = side == WHITE ? -8 : 8;  // from = to + back
@@ -388,7 +391,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
   // Castling, king side first. The king may not start on, pass or land on an
   // attacked square; the danger set covers pawn attacks on empty squares.
-  if (!Formed) {
+  {
     const u64 danger =
         Legal ? ks.danger
               : enemyAttacks | (side == WHITE ? BlackPawnAttacks(b.bPawn) : WhitePawnAttacks(b.wPawn));
@@ -420,10 +423,8 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
   list[count] = 0;
   quietCount = quiet;
-  if (!Formed) {
-    whiteAttacks = side == WHITE ? ownAttacks : enemyAttacks;
-    blackAttacks = side == WHITE ? enemyAttacks : ownAttacks;
-  }
+  whiteAttacks = side == WHITE ? ownAttacks : enemyAttacks;
+  blackAttacks = side == WHITE ? enemyAttacks : ownAttacks;
   return count;
 }
 
@@ -440,11 +441,21 @@ int FormAttackUnions(const Board& b) {
   inCheck = (enemyAttacks & SquareBit(king)) != 0;
   if (inCheck) return 0;
 
-  // Out of check, the king's squares that no enemy piece attacks are legal
-  // moves: there is at least one.
+  // Out of check there is a legal move when the king has a square no enemy
+  // piece attacks, or a pawn or knight off every line through the king
+  // (so pinned by nothing) can step or jump.
+  const u64 own = white ? b.wPieces : b.bPieces;
   const u64 enemyPawns = white ? b.bPawn : b.wPawn;
   const u64 danger = enemyAttacks | (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
-  if (!(kingAttacks[king] & ~(white ? b.wPieces : b.bPieces) & ~danger)) return 0;
+  if (!(kingAttacks[king] & ~own & ~danger)) {
+    const u64 free = ~(RookAttacks(king, 0) | BishopAttacks(king, 0));
+    const u64 pawns = (white ? b.wPawn : b.bPawn) & free;
+    const u64 steps = (white ? pawns >> 8 : pawns << 8) & ~occupied;
+    bool moves = steps != 0;
+    for (u64 p = (white ? b.wKnight : b.bKnight) & free; p && !moves; p &= p - 1)
+      moves = (knightAttacks[FirstSquare(p)] & ~own) != 0;
+    if (!moves) return 0;
+  }
 
   // At most 12 moves for a pawn (four promotions onto each of three
   // squares), 8 for a knight, 13 for a bishop, 14 for a rook, 27 for a
@@ -455,10 +466,97 @@ int FormAttackUnions(const Board& b) {
   return bound < MOVE_LIST_LIMIT;
 }
 
-int GenerateFormedCaptures(const Board& board, Move* list) {
+// Out of check, the captures piece type by piece type, then put in the
+// generator's order: origin squares upward, destinations downward, and the
+// promotions of one capture as emitted.
+int GenerateFormedCaptures(const Board& b, Move* list) {
   list[0] = 0;
-  int quiet = 0;
-  return Generate<true, true, true>(board, list, quiet);
+  const int side = b.onMove;
+  if (side != WHITE && side != BLACK) return 0;
+  const bool white = side == WHITE;
+  const int king = white ? b.wKingSquare : b.bKingSquare;
+  if (king < 0 || king >= NO_SQUARE) return 0;
+  const u64 own = white ? b.wPieces : b.bPieces;
+  const u64 enemy = white ? b.bPieces : b.wPieces;
+  const u64 occupied = own | enemy;
+  const u64 pinned = PinnedPieces(b, side, king, occupied, own);
+  const int colour = side << 4;
+
+  int count = 0;
+  auto add = [&](Move m) {
+    if (count < MOVE_LIST_SIZE - 1) list[count++] = m;
+  };
+  // The destinations of a piece on from that keep a pin.
+  auto keepPin = [&](int from, u64 targets) {
+    if (!(pinned & SquareBit(from))) return targets;
+    for (u64 t = targets; t; t &= t - 1)
+      if (direction[king][FirstSquare(t)] != direction[king][from]) targets &= ~(t & -t);
+    return targets;
+  };
+  auto addAll = [&](int from, int piece, u64 targets) {
+    const Move base = ((Move)from << 16) | ((Move)piece << 11);
+    for (; targets; targets &= targets - 1) {
+      const int to = FirstSquare(targets);
+      add(base | ((Move)to << 5) | (Move)b.mailbox[to]);
+    }
+  };
+
+  // Pawns, toward each side in turn.
+  const u64 pawns = white ? b.wPawn : b.bPawn;
+  const int pawn = PAWN | colour;
+  const int queen = QUEEN | colour;
+  const int promotions[4] = {queen, queen - 1, queen - 5, queen - 2};  // Q, R, N, B
+  for (int way = 0; way < 2; way++) {
+    // The square steps of the two captures: +9 and +7 for White, -7 and -9 for Black.
+    const int step = white ? (way ? 7 : 9) : (way ? -9 : -7);
+    u64 targets = white ? (way ? (pawns >> 7) & ~FILE_A : (pawns >> 9) & ~FILE_H)
+                        : (way ? (pawns << 9) & ~FILE_A : (pawns << 7) & ~FILE_H);
+    for (targets &= enemy; targets; targets &= targets - 1) {
+      const int to = FirstSquare(targets);
+      const int from = to - step;
+      if (!keepPin(from, SquareBit(to))) continue;
+      const Move word = ((Move)from << 16) | ((Move)pawn << 11) | ((Move)to << 5) | (Move)b.mailbox[to];
+      if (to >= 56 || to < 8) {
+        for (int p : promotions) add(word | ((Move)p << SPECIAL_SHIFT));
+      } else {
+        add(word);
+      }
+    }
+  }
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, KNIGHT | colour, keepPin(from, knightAttacks[from] & enemy));
+  }
+  for (u64 p = white ? b.wBishop : b.bBishop; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, BISHOP | colour, keepPin(from, BishopAttacks(from, occupied) & enemy));
+  }
+  for (u64 p = white ? b.wRook : b.bRook; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, ROOK | colour, keepPin(from, RookAttacks(from, occupied) & enemy));
+  }
+  for (u64 p = white ? b.wQueen : b.bQueen; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, queen, keepPin(from, (BishopAttacks(from, occupied) | RookAttacks(from, occupied)) & enemy));
+  }
+  {
+    const u64 enemyPawns = white ? b.bPawn : b.wPawn;
+    const u64 danger = (white ? blackAttacks : whiteAttacks) |
+                       (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
+    addAll(king, KING | colour, kingAttacks[king] & enemy & ~danger);
+  }
+
+  // Stable insertion by origin upward, then destination downward.
+  auto rank = [](Move m) { return (MoveFrom(m) << 6) | (63 - MoveTo(m)); };
+  for (int i = 1; i < count; i++) {
+    const Move m = list[i];
+    const int r = rank(m);
+    int j = i;
+    for (; j > 0 && rank(list[j - 1]) > r; j--) list[j] = list[j - 1];
+    list[j] = m;
+  }
+  list[count] = 0;
+  return count;
 }
 
 int GeneratePseudoMoves(const Board& board, Move* list) {
