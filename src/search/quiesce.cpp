@@ -2,6 +2,9 @@
 #include "search/quiesce.h"
 
 #include <cstdio>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/poll.h"
 #include "board/movegen.h"
@@ -133,16 +136,32 @@ void SelectMove(Move* list, int* keys, int n, int i) {
   if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
   int key = keys[i];
   Move move = list[i];
-  for (int j = i + 1; j < n; j++) {
-    if (keys[j] > key) {
-      keys[i] = keys[j];
-      keys[j] = key;
-      key = keys[i];
-      list[i] = list[j];
-      list[j] = move;
-      move = list[i];
+  // Every key above the running best trades places with it.
+  auto trade = [&](int j) {
+    keys[i] = keys[j];
+    keys[j] = key;
+    key = keys[i];
+    list[i] = list[j];
+    list[j] = move;
+    move = list[i];
+  };
+  int j = i + 1;
+#ifdef __SSE2__
+  // Four keys at a time, as far as the next one above the running best.
+  while (j + 4 <= n) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + j));
+    const int above = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, _mm_set1_epi32(key))));
+    if (above == 0) {
+      j += 4;
+      continue;
     }
+    j += __builtin_ctz((unsigned)above);
+    trade(j);
+    j++;
   }
+#endif
+  for (; j < n; j++)
+    if (keys[j] > key) trade(j);
 }
 
 void OrderMoves(const Board& board, Move* list, int n, int depth) {

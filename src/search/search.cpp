@@ -155,6 +155,13 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   Line local;
   local.count = 0;
 
+  // The first move is brought into place now, so that its table entry can
+  // be on its way during the null move search.
+  if (!root) {
+    SelectMove(list, keys, n, 0);
+    HashPrefetch(KeyAfterMove(board, list[0]));
+  }
+
   // Step 7. Null move: let the opponent move twice; if that still fails to
   // reach beta, this node is good enough to cut.
   if (NullMoveAllowed(board, depth, root, nullFlag, nodeInCheck)) {
@@ -174,7 +181,6 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   }
 
   // Step 8. The moves.
-  if (!root) SelectMove(list, keys, n, 0);
   for (int i = 0; list[i]; i++) {
     // A stopped search enters no further node, so a node limit holds exactly.
     if (endSearch == 3) return alpha;
