@@ -8,6 +8,7 @@
 #include "base/state.h"
 #include "board/fen.h"
 #include "board/tables.h"
+#include "xboard/commands.h"
 #include "driver/input.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   ResetRing();
   ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", mainBoard);
   mainBoard.gamePly = 0;
+  urgentLineHook = TakeUrgentEffect;
+  runLineHook = InterpretCommand;
   inputPoll = ReadInput;
   return RUN_ALL_TESTS();
 }
