@@ -180,22 +180,27 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     if (v >= beta) return beta;
   }
 
-  // Step 8. The moves.
+  // Step 8. The moves. aheadKey is the key whose table entry was asked for
+  // while the previous move was searched (0 for none).
+  u64 aheadKey = 0;
   for (int i = 0; list[i]; i++) {
     // A stopped search enters no further node, so a node limit holds exactly.
     if (endSearch == 3) return alpha;
     // The next move is brought into place now, so that its table entry can
     // be on its way while this move is searched.
+    const u64 requested = aheadKey;
+    aheadKey = 0;
     if (!root && list[i + 1]) {
       SelectMove(list, keys, n, i + 1);
-      HashPrefetch(KeyAfterMove(board, list[i + 1]));
+      aheadKey = KeyAfterMove(board, list[i + 1]);
+      HashPrefetch(aheadKey);
     }
     const Move m = list[i];
     if (root) rootMoveIndex = i;
     if (root) ReportRootMove(m, i + 1);
     u64 savedKey = board.hashkey;
     MakeMove(list[i], board);
-    HashPrefetch(board.hashkey);
+    if (board.hashkey != requested) HashPrefetch(board.hashkey);
     CountNode();
     if (searchError) {
       printf("Search ErrorS tracing back to depth %d.\n", depth);
