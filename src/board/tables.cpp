@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "board/hashkeys.h"
+#include "board/material.h"
 
 u64 setMask[64];
 u64 setMaskL90[64];
@@ -289,6 +290,7 @@ void InitTables() {
   InitPieceTables();
   InitSlidingTables();
   InitMagicTables();
+  InitPieceSquareValues();
   InitLineGeometry();
   InitScanAndEvalMasks();
 }
