@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/hashkeys.h"
+#include "board/material.h"
 #include "board/tables.h"
 
 static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -111,6 +112,7 @@ const char* ReadFen(const char* text, Board& board) {
     fresh.occupiedH1A8 |= setMaskH1A8[s];
     fresh.occupiedL90 |= setMaskL90[s];
   }
+  fresh.material = MaterialOf(fresh);
 
   // The later fields sit at fixed offsets after the placement.
   const char* p = text + placementLength;

@@ -133,8 +133,6 @@ static Move TableMove(const Board& board) {
 static int PliesToMate(const Line& line) {
   // The walk may run inside the search's thinking report: the attack maps
   // of the last generation are the search's and are put back.
-  u64 savedFrom[64];
-  memcpy(savedFrom, attackFrom, sizeof(savedFrom));
   u64 savedWhite = whiteAttacks, savedBlack = blackAttacks;
   int savedInCheck = inCheck;
 
@@ -156,7 +154,6 @@ static int PliesToMate(const Line& line) {
     MakeMove(list[found], board);
   }
 
-  memcpy(attackFrom, savedFrom, sizeof(savedFrom));
   whiteAttacks = savedWhite;
   blackAttacks = savedBlack;
   inCheck = savedInCheck;

@@ -155,6 +155,13 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   Line local;
   local.count = 0;
 
+  // The first move is brought into place now, so that its table entry can
+  // be on its way during the null move search.
+  if (!root) {
+    SelectMove(list, keys, n, 0);
+    HashPrefetch(KeyAfterMove(board, list[0]));
+  }
+
   // Step 7. Null move: let the opponent move twice; if that still fails to
   // reach beta, this node is good enough to cut.
   if (NullMoveAllowed(board, depth, root, nullFlag, nodeInCheck)) {
@@ -173,23 +180,27 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     if (v >= beta) return beta;
   }
 
-  // Step 8. The moves.
-  if (!root) SelectMove(list, keys, n, 0);
+  // Step 8. The moves. aheadKey is the key whose table entry was asked for
+  // while the previous move was searched (0 for none).
+  u64 aheadKey = 0;
   for (int i = 0; list[i]; i++) {
     // A stopped search enters no further node, so a node limit holds exactly.
     if (endSearch == 3) return alpha;
     // The next move is brought into place now, so that its table entry can
     // be on its way while this move is searched.
+    const u64 requested = aheadKey;
+    aheadKey = 0;
     if (!root && list[i + 1]) {
       SelectMove(list, keys, n, i + 1);
-      HashPrefetch(KeyAfterMove(board, list[i + 1]));
+      aheadKey = KeyAfterMove(board, list[i + 1]);
+      HashPrefetch(aheadKey);
     }
     const Move m = list[i];
     if (root) rootMoveIndex = i;
     if (root) ReportRootMove(m, i + 1);
     u64 savedKey = board.hashkey;
     MakeMove(list[i], board);
-    HashPrefetch(board.hashkey);
+    if (board.hashkey != requested) HashPrefetch(board.hashkey);
     CountNode();
     if (searchError) {
       printf("Search ErrorS tracing back to depth %d.\n", depth);
