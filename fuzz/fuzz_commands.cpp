@@ -13,7 +13,7 @@
 #include "driver/config.h"
 #include "base/state.h"
 #include "search/engine.h"
-#include "driver/mainloop.h"
+#include "program/mainloop.h"
 #include "fuzz_common.h"
 
 static const int MAX_COUNT_DEPTH = 3;

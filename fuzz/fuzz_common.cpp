@@ -14,7 +14,8 @@
 #include "book/bookbuild.h"
 #include "base/state.h"
 #include "search/engine.h"
-#include "driver/epd.h"
+#include "console/epd.h"
+#include "xboard/commands.h"
 #include "driver/input.h"
 #include "search/hash.h"
 #include "search/search.h"
@@ -36,6 +37,8 @@ void FuzzSetUp() {
   InitTables();
   SetStateDefaults();
   // Searches read their input as the engine's do.
+  urgentLineHook = TakeUrgentEffect;
+  runLineHook = InterpretCommand;
   inputPoll = ReadInput;
   hashEntries = 4096;
   if (AllocateHashTable() != 0) abort();

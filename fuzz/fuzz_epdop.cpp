@@ -1,5 +1,5 @@
 // The EPD operation parser, one operation per input.
-#include "driver/epd.h"
+#include "console/epd.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

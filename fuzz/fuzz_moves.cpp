@@ -4,7 +4,7 @@
 #include "base/state.h"
 #include "search/engine.h"
 #include "moves/parsemove.h"
-#include "driver/testpositions.h"
+#include "console/testpositions.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

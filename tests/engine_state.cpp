@@ -5,15 +5,16 @@
 #include "base/poll.h"
 #include "base/state.h"
 #include "board/fen.h"
-#include "driver/epd.h"
+#include "console/epd.h"
 #include "driver/input.h"
-#include "driver/play.h"
-#include "driver/takeback.h"
 #include "moves/makemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
 #include "search/search.h"
 #include "search/think.h"
+#include "xboard/commands.h"
+#include "xboard/play.h"
+#include "xboard/takeback.h"
 
 void ResetEngineState() {
   // Game and modes.
@@ -45,6 +46,8 @@ void ResetEngineState() {
 
   // Front end: input, analysis, take-back, the EPD operations.
   ResetInput();
+  urgentLineHook = TakeUrgentEffect;
+  runLineHook = InterpretCommand;
   inputPoll = ReadInput;
   analysisMode = 0;
   analysisDue = 0;

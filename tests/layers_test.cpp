@@ -1,6 +1,9 @@
 // The layer rule of the source tree: a file includes headers of its own
-// layer and of the layers below it, never of one above. From the bottom:
-// base, board, moves, search, book, driver (the front ends).
+// folder and of the layers below it, never of one above, and a front end
+// never includes another. From the bottom: base, board, moves, search,
+// book, driver (the process core), console (the console tools), the
+// protocol front ends xboard and uci side by side, and program (the entry
+// that chooses the protocol).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,10 +13,18 @@
 
 namespace {
 
+struct Layer {
+  const char* folder;
+  int rank;
+};
+
+// Folders of one rank are front ends side by side: neither includes the other.
+const Layer layers[] = {{"base", 0},    {"board", 1},  {"moves", 2}, {"search", 3}, {"book", 4},
+                        {"driver", 5},  {"console", 6}, {"xboard", 7}, {"uci", 7},   {"program", 8}};
+
 int LayerRank(const std::string& folder) {
-  static const char* const layers[] = {"base", "board", "moves", "search", "book", "driver"};
-  for (int i = 0; i < 6; i++)
-    if (folder == layers[i]) return i;
+  for (const Layer& layer : layers)
+    if (folder == layer.folder) return layer.rank;
   return -1;
 }
 
@@ -39,8 +50,9 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
       if (!std::regex_search(line, match, include)) continue;
       const int target = LayerRank(match[1]);
       EXPECT_GE(target, 0) << folder << "/" << entry.path().filename().string() << ": " << line;
-      EXPECT_LE(target, own) << folder << "/" << entry.path().filename().string()
-                             << " includes a higher layer: " << line;
+      EXPECT_TRUE(match[1] == folder || target < own)
+          << folder << "/" << entry.path().filename().string()
+          << " includes a higher layer or another front end: " << line;
     }
   }
   EXPECT_GT(files, 0);

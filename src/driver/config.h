@@ -1,5 +1,5 @@
 // The configuration file Quorvel.rc: keywords book, hash, kibitz, resign.
-// A front-end module: uses the base, the board and the search layers.
+// Part of the driver core: uses the base, the board and the search layers.
 #pragma once
 
 #include <cstdio>

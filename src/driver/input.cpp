@@ -1,4 +1,5 @@
-// Standard-input polling, the ring of queued command lines and the clock.
+// Standard-input polling, the ring of queued command lines and the clock,
+// in the driver core: what a line means is left to the front end's hooks.
 //
 // Standard input is read with read() into the engine's own buffer and split
 // into lines here: bytes held in a stdio buffer would be invisible to poll(),
@@ -11,11 +12,21 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "driver/commands.h"
 #include "search/timectl.h"
 
 // Lines are at most this many characters; a longer one is split.
 constexpr int MAX_LINE_CHARS = INPUT_LINE_SIZE - 1;
+
+int (*urgentLineHook)(const char* line, int queueable) = nullptr;
+int (*runLineHook)() = nullptr;
+
+static int UrgentEffect(const char* line, int queueable) {
+  return urgentLineHook ? urgentLineHook(line, queueable) : 0;
+}
+
+static void RunQueuedLine() {
+  if (runLineHook) runLineHook();
+}
 
 static char inputRing[INPUT_RING_SLOTS][INPUT_LINE_SIZE];
 static int ringWrite = 0;
@@ -178,7 +189,7 @@ static void LookAheadForUrgentLines() {
     char line[INPUT_LINE_SIZE];
     memcpy(line, inBuffer + at, length);
     line[length] = 0;
-    if (TakeUrgentEffect(line, 0) == 2) memset(inBuffer + at, ' ', newline ? length - 1 : length);
+    if (UrgentEffect(line, 0) == 2) memset(inBuffer + at, ' ', newline ? length - 1 : length);
     at += length;
     scannedEnd = at;
   }
@@ -201,11 +212,11 @@ void ReadInput() {
       break;
     }
     // An urgent line acts before the lines queued ahead of it.
-    if (!lookedAt && TakeUrgentEffect(line, 1) == 2) continue;
+    if (!lookedAt && UrgentEffect(line, 1) == 2) continue;
     AddToRing(line);
-    InterpretCommand();
+    RunQueuedLine();
   }
-  if (!RingIsEmpty()) InterpretCommand();
+  if (!RingIsEmpty()) RunQueuedLine();
 
   CheckStopTimes();
 }

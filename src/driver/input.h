@@ -1,5 +1,7 @@
-// Standard-input polling and the queue of command lines: the front end's
-// side of the input poll. Uses the base layer and the command interpreter.
+// Standard-input polling and the queue of command lines: the driver core's
+// side of the input poll. What a line means is the running front end's
+// business: it installs the two line hooks below. Uses the base and search
+// layers.
 #pragma once
 
 constexpr int INPUT_RING_SLOTS = 20;
@@ -35,5 +37,16 @@ void ResetInput();
 // Reads a line from standard input while idle and queues it; at end of
 // input the engine is told to quit. Used by the main loop.
 void WaitForCommand();
-// The poll called from inside a search.
+// The poll called from inside a search: queues the waiting lines, lets the
+// urgent ones act at once and runs the queued lines through runLineHook.
 void ReadInput();
+
+// Installed by the running front end (nullptr: no line is urgent, and
+// queued lines wait). urgentLineHook decides whether a line read during a
+// search acts before the lines queued ahead of it: 0 for an ordinary line,
+// 1 when the line must still be queued for the rest of its work, 2 when it
+// has done all of it; queueable is 0 when the line cannot be queued now
+// (the ring is full). runLineHook runs the oldest queued line; 0 when the
+// ring was empty, else 1.
+extern int (*urgentLineHook)(const char* line, int queueable);
+extern int (*runLineHook)();

@@ -13,7 +13,7 @@
 #include "search/engine.h"
 #include "search/hash.h"
 #include "search/search.h"
-#include "driver/play.h"
+#include "xboard/play.h"
 #include "search/think.h"
 
 struct SearchFixture : testing::Test {

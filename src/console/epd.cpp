@@ -1,6 +1,6 @@
 // EPD positions with their operations (id, bm, sd), and the test-suite
 // runner.
-#include "driver/epd.h"
+#include "console/epd.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include "base/output.h"
 #include "base/words.h"
 #include "board/fen.h"
-#include "driver/play.h"
+#include "driver/session.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/think.h"
@@ -176,7 +176,7 @@ int RunEpd(const char* fileName, double seconds) {
     if (epdBm[0] != 0) ParseSanMove(epdBm, mainBoard, translated);
     comptime = seconds;
     ClearSearchMemory();
-    Think(THINK_ANALYSE);
+    AnalyseMainBoard();
     // An analysis cut short by "quit" is no result.
     if (quitFlag) break;
     Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "%s %8s %8s %2d %6d %10.2lf %10d ebf=%5.1lf ", epdId, epdBm,

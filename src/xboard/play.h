@@ -1,10 +1,12 @@
-// The xboard front end's think driver: the engine's own move, pondering,
-// analysis mode and the analyses of the console tools, through the engine
-// interface, with the chosen move played on the game and sent as "move".
+// The xboard front end's think driver: the engine's own move, pondering
+// and analysis mode, through the engine interface (with runningThink of the
+// driver core set), the chosen move played on the game and sent as "move".
 // Also the session state the commands set: analysis mode, pause, a refused
-// set-up position and fixed time per move. Uses every layer below.
+// set-up position and fixed time per move. Uses the driver core and every
+// layer below it.
 #pragma once
 
+#include "driver/session.h"
 #include "search/engine.h"
 
 // "analyze" until "exit": the engine plays no side and searches the game
@@ -19,9 +21,6 @@ extern int illegalPosition;
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
 extern double secondsPerMove;
-// THINK_PLAY, THINK_PONDER or THINK_ANALYSE while Think or the analysis
-// runs a search; -1 otherwise.
-extern int runningThink;
 
 // Adjudicates, asks the book for the engine's own move early in the game,
 // searches mainBoard in the mode (THINK_PLAY, THINK_PONDER, THINK_ANALYSE)

@@ -1,4 +1,4 @@
-// The main loop: play, ponder, or wait for and run the next command.
+// The main loop: the first command chooses the protocol front end.
 #pragma once
 
 // Runs until "quit", "exit" or the end of standard input.

@@ -1,5 +1,5 @@
 // The built-in test positions.
-#include "driver/testpositions.h"
+#include "console/testpositions.h"
 
 const char* const testPositions[TEST_POSITION_COUNT] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",

@@ -1,10 +1,10 @@
-// Console commands for testing and analysis.
-// Front end: may use every layer.
+// Console commands for testing and analysis, offered by the xboard/console
+// interpreter. Uses the driver core and every layer below it.
 #pragma once
 
 #include <cstdint>
 
-#include "driver/testpositions.h"
+#include "console/testpositions.h"
 
 // Runs the diagnostic command named by word with the rest of the line.
 // Returns 1 when word names one, 0 otherwise.

@@ -1,5 +1,5 @@
 // The think driver of the xboard front end.
-#include "driver/play.h"
+#include "xboard/play.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -9,19 +9,19 @@
 #include "base/output.h"
 #include "board/movegen.h"
 #include "book/book.h"
-#include "driver/takeback.h"
+#include "driver/session.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/gameend.h"
 #include "search/think.h"
 #include "search/timectl.h"
+#include "xboard/takeback.h"
 
 int analysisMode = 0;
 int analysisDue = 0;
 int illegalPosition = 0;
 int paused = 0;
 double secondsPerMove = 0;
-int runningThink = -1;
 
 // The principal variation of the last thinking report of a play or analysis
 // search, and the key of the position it starts from.
@@ -98,9 +98,7 @@ void Think(int mode) {
     static const double PONDER_MOVES = 10;
     limits.moveTime = PONDER_MOVES * secondsPerMove;
   }
-  runningThink = mode;
-  SearchPosition(limits);
-  runningThink = -1;
+  RunThink(limits);
 }
 
 // Analysis of the game position until a command stops it or the search has
@@ -112,9 +110,7 @@ static void Analyse() {
   SearchLimits limits = {};
   limits.mode = THINK_ANALYSE;
   limits.infinite = 1;
-  runningThink = THINK_ANALYSE;
-  SearchPosition(limits);
-  runningThink = -1;
+  RunThink(limits);
   analysisElapsed = ElapsedSince(searchStartTime);
   analysisDepth = rootDepth / 10;
 }

@@ -5,10 +5,10 @@
 
 #include "board/fen.h"
 #include "capture.h"
-#include "driver/commands.h"
+#include "xboard/commands.h"
 #include "base/state.h"
 #include "search/engine.h"
-#include "driver/epd.h"
+#include "console/epd.h"
 #include "driver/input.h"
 
 // Queues one line and lets the interpreter execute it.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "../search/search_fixture.h"
-#include "driver/diagnostics.h"
+#include "console/diagnostics.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Console commands for a person testing and analysing the engine.
-#include "driver/diagnostics.h"
+#include "console/diagnostics.h"
 
 #include <cinttypes>
 #include <cstdint>
@@ -15,9 +15,9 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "book/bookbuild.h"
-#include "driver/epd.h"
+#include "console/epd.h"
 #include "driver/input.h"
-#include "driver/play.h"
+#include "driver/session.h"
 #include "moves/movetext.h"
 #include "moves/perft.h"
 #include "search/eval.h"
@@ -191,7 +191,7 @@ uint64_t RunBench(const BenchRow* rows, int count) {
     ReadEpdPosition(testPositions[rows[i].position], mainBoard);
     comptime = 1000.0;
     fixedDepth = rows[i].depth;
-    Think(2);
+    AnalyseMainBoard();
     if (quitFlag) break;  // an analysis cut short counts for nothing
     total += nodes;
     done++;

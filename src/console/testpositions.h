@@ -1,5 +1,5 @@
 // The built-in test positions of the diagnostic commands and the benchmark.
-// Front end: may use every layer.
+// Part of the console tools; uses nothing.
 #pragma once
 
 enum TestPositionId {

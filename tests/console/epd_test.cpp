@@ -4,7 +4,7 @@
 
 #include "board/hashkeys.h"
 #include "capture.h"
-#include "driver/epd.h"
+#include "console/epd.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // meanwhile. "isready", "stop", "ponderhit" and "quit" act at once; any
 // other command ends the search as "stop" would (the GUI gets its
 // "bestmove") and then runs.
-#include "driver/uci.h"
+#include "uci/uci.h"
 
 #include <cctype>
 #include <cerrno>
@@ -60,6 +60,7 @@ static char waitingLine[UCI_LINE_SIZE];
 static int lineWaits = 0;
 
 // The running "go".
+static int searching = 0;     // the search of "go" runs
 static int pondering = 0;     // "go ponder" and no "ponderhit" yet
 static int holdBestMove = 0;  // "infinite" or "ponder": bestmove waits for "stop" or "ponderhit"
 static SearchLimits ponderhitLimits;  // the search's limits once "ponderhit" arrives
@@ -261,31 +262,11 @@ static int ProbeOwnBook() {
   return 0;
 }
 
-// A line that arrives while the search runs.
-static void LineDuringSearch(const char* line) {
-  char word[UCI_WORD_SIZE];
-  FirstWord(line, word);
-  if (word[0] == 0 || strcmp(word, "debug") == 0) return;
-  if (strcmp(word, "isready") == 0) {
-    ProtocolLine("readyok");
-  } else if (strcmp(word, "stop") == 0) {
-    holdBestMove = 0;
-    StopSearch();
-  } else if (strcmp(word, "ponderhit") == 0) {
-    if (!pondering) return;
-    pondering = 0;
-    holdBestMove = 0;
-    RestartClock(ponderhitLimits);
-  } else if (strcmp(word, "quit") == 0) {
-    quitFlag = 1;
-    StopSearch();
-  } else {
-    strcpy(waitingLine, line);
-    lineWaits = 1;
-    holdBestMove = 0;
-    StopSearch();
-  }
-}
+// Runs a command line. While a "go" is under way (searching, or done and
+// holding its bestmove) only the commands marked in the table act; any
+// other line waits for the end of the go, which it brings about as "stop"
+// would. Defined with the command table below.
+static void RunCommand(const char* line);
 
 // The input poll of a search: every whole line waiting is acted on, then the
 // clock is looked at. Once the search is stopped the lines behind wait for
@@ -303,7 +284,7 @@ static void UciPoll() {
     if (AddPiece(piece)) {
       char line[UCI_LINE_SIZE];
       TakeLine(line);
-      LineDuringSearch(line);
+      RunCommand(line);
     }
   }
   CheckStopTimes();
@@ -318,20 +299,7 @@ static void WaitForRelease() {
       quitFlag = 1;
       return;
     }
-    char word[UCI_WORD_SIZE];
-    FirstWord(line, word);
-    if (word[0] == 0 || strcmp(word, "debug") == 0) continue;
-    if (strcmp(word, "isready") == 0) {
-      ProtocolLine("readyok");
-    } else if (strcmp(word, "stop") == 0 || strcmp(word, "ponderhit") == 0) {
-      holdBestMove = 0;
-    } else if (strcmp(word, "quit") == 0) {
-      quitFlag = 1;
-    } else {
-      strcpy(waitingLine, line);
-      lineWaits = 1;
-      holdBestMove = 0;
-    }
+    RunCommand(line);
   }
 }
 
@@ -441,7 +409,9 @@ static void CommandGo(const char* args) {
     }
     ponderhitLimits = limits;
     if (ponder) limits.infinite = 1;
+    searching = 1;
     SearchPosition(limits);
+    searching = 0;
     if (bookMove != 0) {
       ProtocolLine("info string book move");
       resultMove = bookMove;
@@ -663,32 +633,86 @@ static void SendIdentity() {
   ProtocolLine("uciok");
 }
 
+static void CommandIsReady(const char*) { ProtocolLine("readyok"); }
+
+static void CommandStop(const char*) {
+  holdBestMove = 0;
+  if (searching) StopSearch();
+}
+
+// Turns a ponder search into the engine's own. A search that is done before
+// the hit only releases its bestmove.
+static void CommandPonderhit(const char*) {
+  if (searching) {
+    if (!pondering) return;
+    pondering = 0;
+    RestartClock(ponderhitLimits);
+  }
+  holdBestMove = 0;
+}
+
+static void CommandQuit(const char*) {
+  quitFlag = 1;
+  if (searching) StopSearch();
+}
+
+static void CommandNewGame(const char*) {
+  NewGame();
+  forceMode = 1;
+  positionUsable = 1;
+}
+
+static void CommandUci(const char*) { SendIdentity(); }
+
+// No debug output or registration.
+static void CommandNothing(const char*) {}
+
+// args is the text after the command word.
+typedef void (*UciAction)(const char* args);
+
+struct UciCommandRow {
+  const char* word;
+  UciAction action;
+  // Acts at once while a go is under way; any other command ends the go
+  // first and then runs.
+  bool duringGo;
+};
+
+static const UciCommandRow uciCommandTable[] = {
+    {"isready", CommandIsReady, true},
+    {"stop", CommandStop, true},
+    {"ponderhit", CommandPonderhit, true},
+    {"quit", CommandQuit, true},
+    {"debug", CommandNothing, true},
+    {"position", CommandPosition, false},
+    {"go", CommandGo, false},
+    {"ucinewgame", CommandNewGame, false},
+    {"setoption", CommandSetOption, false},
+    {"uci", CommandUci, false},
+    {"register", CommandNothing, false},
+};
+
 static void RunCommand(const char* line) {
   char word[UCI_WORD_SIZE];
   const char* args = FirstWord(line, word);
   if (word[0] == 0) return;
-  if (strcmp(word, "isready") == 0) {
-    ProtocolLine("readyok");
-  } else if (strcmp(word, "position") == 0) {
-    CommandPosition(args);
-  } else if (strcmp(word, "go") == 0) {
-    CommandGo(args);
-  } else if (strcmp(word, "ucinewgame") == 0) {
-    NewGame();
-    forceMode = 1;
-    positionUsable = 1;
-  } else if (strcmp(word, "setoption") == 0) {
-    CommandSetOption(args);
-  } else if (strcmp(word, "quit") == 0) {
-    quitFlag = 1;
-  } else if (strcmp(word, "uci") == 0) {
-    SendIdentity();
-  } else if (strcmp(word, "stop") == 0 || strcmp(word, "ponderhit") == 0 || strcmp(word, "debug") == 0 ||
-             strcmp(word, "register") == 0) {
-    // Nothing to stop or release; no debug output or registration.
-  } else {
-    ProtocolLine("info string unknown command %.100s", word);
+  const UciCommandRow* row = nullptr;
+  for (const UciCommandRow& candidate : uciCommandTable)
+    if (strcmp(word, candidate.word) == 0) row = &candidate;
+  if (holdBestMove || searching) {
+    if (row == nullptr || !row->duringGo) {
+      strcpy(waitingLine, line);
+      lineWaits = 1;
+      holdBestMove = 0;
+      if (searching) StopSearch();
+      return;
+    }
   }
+  if (row == nullptr) {
+    ProtocolLine("info string unknown command %.100s", word);
+    return;
+  }
+  row->action(args);
 }
 
 void RunUci() {

@@ -1,6 +1,13 @@
-// The command interpreter: protocol and game commands.
-// Front end: may use every layer.
+// The xboard/console interpreter: xboard protocol and game commands, and
+// the console tools. Uses the console tools, the driver core and every
+// layer below them.
 #pragma once
+
+// The interpreter's loop: plays, ponders or analyses when a search is due,
+// otherwise waits for and runs the next command, until "quit", "exit" or
+// the end of input (then 0). Returns 1 when it reads "uci": the process is
+// to become a UCI engine.
+int RunXboard();
 
 // Executes (or puts back) the oldest line of the input ring. 0 when the
 // ring is empty, else 1.

@@ -1,6 +1,6 @@
 // Take-back of the game's half-moves: the whole game state from before each
 // move of the game since its start or its last set-up position.
-// Front end: uses the base and board layers.
+// Part of the xboard front end; uses the base and board layers.
 #pragma once
 
 // Saves the state before a game move; call before playing it.

@@ -1,5 +1,5 @@
-// EPD operations and the test-suite runner. A front-end module: uses every
-// layer below the front ends.
+// EPD operations and the test-suite runner, a console tool. Uses the driver
+// core and every layer below it.
 #pragma once
 
 #include "board/board.h"

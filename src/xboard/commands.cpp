@@ -1,5 +1,6 @@
-// The command interpreter: one line of the input ring per call.
-#include "driver/commands.h"
+// The xboard/console interpreter: one line of the input ring per call, and
+// its loop.
+#include "xboard/commands.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,18 +11,17 @@
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "console/diagnostics.h"
+#include "console/epd.h"
 #include "driver/config.h"
-#include "driver/diagnostics.h"
-#include "driver/epd.h"
 #include "driver/input.h"
-#include "driver/play.h"
-#include "driver/takeback.h"
-#include "driver/uci.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/engine.h"
-#include "search/timectl.h"
 #include "search/hash.h"
+#include "search/timectl.h"
+#include "xboard/play.h"
+#include "xboard/takeback.h"
 
 constexpr int COMMAND_WORD_SIZE = 64;  // 63 characters and the terminator
 constexpr int ARGUMENT_SIZE = 15;      // 14 characters and the terminator
@@ -39,15 +39,17 @@ struct CommandRow {
 
 static void CommandXboard(const char*, const char*) { printf("# xboard mode activated\n"); }
 
-// "uci" turns the process into a UCI engine for good; a running search
-// ends first.
+// "uci" after other commands: the interpreter ends and the main loop hands
+// the process to the UCI front end for good; a running search ends first.
+static int uciRequested = 0;
+
 static void CommandUci(const char*, const char*) {
   if (inSearch != 0) {
     endSearch = 3;
     PutBackLine();
     return;
   }
-  RunUci();
+  uciRequested = 1;
 }
 
 static void CommandQuit(const char*, const char*) {
@@ -585,4 +587,19 @@ int InterpretCommand() {
   }
   printf("Error (unknown command): %s\n", word);
   return 1;
+}
+
+int RunXboard() {
+  uciRequested = 0;
+  while (quitFlag == 0) {
+    if (RunDueSearch()) continue;
+    if (RingIsEmpty()) WaitForCommand();
+    InterpretCommand();
+    if (uciRequested) return 1;
+  }
+  // A "quit" read early by a search waits in the queue behind the lines
+  // that came before it: they still run, in order, then its reply.
+  while (InterpretCommand())
+    if (uciRequested) return 1;
+  return 0;
 }

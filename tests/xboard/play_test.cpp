@@ -5,7 +5,7 @@
 
 #include "capture.h"
 #include "moves/movetext.h"
-#include "driver/play.h"
+#include "xboard/play.h"
 #include "search/think.h"
 #include "search/search_fixture.h"
 

@@ -1,4 +1,5 @@
-// Program entry: the start-up list, the main loop and shutdown.
+// Program entry: the start-up list, the main loop (which chooses the
+// protocol front end) and shutdown. The top layer: may use every folder.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,13 +12,14 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "book/book.h"
+#include "console/diagnostics.h"
 #include "driver/config.h"
-#include "driver/diagnostics.h"
 #include "driver/input.h"
-#include "driver/mainloop.h"
-#include "driver/play.h"
+#include "program/mainloop.h"
 #include "search/hash.h"
 #include "search/think.h"
+#include "xboard/commands.h"
+#include "xboard/play.h"
 
 static const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
@@ -59,7 +61,11 @@ int main(int argc, char** argv) {
   ResetRing();
   ReadFen(START_POSITION, mainBoard);
   mainBoard.gamePly = 0;
-  // The search reads and acts on waiting lines at its poll points.
+  // Until the first command chooses the protocol, lines are the
+  // xboard/console interpreter's; the search reads and acts on waiting
+  // lines at its poll points.
+  urgentLineHook = TakeUrgentEffect;
+  runLineHook = InterpretCommand;
   inputPoll = ReadInput;
   thinkingHook = XboardThinking;
   searchStartTime = ReadClock();

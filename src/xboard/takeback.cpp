@@ -1,5 +1,5 @@
 // Take-back: one saved state per game move, restored in reverse order.
-#include "driver/takeback.h"
+#include "xboard/takeback.h"
 
 #include <cstring>
 
