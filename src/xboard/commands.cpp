@@ -402,14 +402,15 @@ static void CommandSetboard(const char* line, const char*) {
   if (WaitsForTheAnalysis()) return;
   // A text that is not a position leaves the board as it was; the game is
   // not playable until "new" or a good position, as for an illegal one.
-  if (!ReadEpdPosition(line + SETBOARD_FEN_OFFSET, mainBoard)) {
+  const char* counters = ReadEpdPosition(line + SETBOARD_FEN_OFFSET, mainBoard);
+  if (!counters) {
     illegalPosition = 1;
     printf("tellusererror Illegal position\n");
     return;
   }
   searchStartTime = ReadClock();
-  strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
-  mainBoard.gamePly = mainBoard.onMove == WHITE ? 2 : 3;
+  // A game of its own from here, with the FEN's fifty-move count.
+  StartGameRecord(1, FenHalfMoveClock(counters));
   DisplayBoard(mainBoard, 1);
   ForgetSavedStates();
   // A king that can be captured (or a missing or second king) is no game:
