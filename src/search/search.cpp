@@ -84,7 +84,8 @@ static bool IsRepetition(const Board& board, int& fiftyCount) {
   const int floor = lastIrreversiblePly > 0 ? lastIrreversiblePly : 0;
   fiftyCount = 0;
   if (ply > GAME_HISTORY_SIZE) {
-    for (int i = GAME_HISTORY_SIZE - 1; i >= floor - 1 && i >= 0; i--)
+    const int lowest = floor > 0 ? floor - 1 : 0;  // the record of the position at ply floor
+    for (int i = GAME_HISTORY_SIZE - 1; i >= lowest; i--)
       if (gameHistory[i].hashkey == board.hashkey) return true;
     return false;
   }
