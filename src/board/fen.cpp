@@ -289,3 +289,14 @@ void DisplayBoard(const Board& board, int fromBitboards, const char* linePrefix)
     printf("\n");
   }
 }
+
+int FenHalfMoveClock(const char* rest) {
+  if (rest == nullptr) return 0;
+  while (*rest == ' ' || *rest == '\t') rest++;
+  int value = 0;
+  const char* p = rest;
+  for (; *p >= '0' && *p <= '9'; p++)
+    if (value <= MAX_HALF_MOVE_CLOCK) value = value * 10 + (*p - '0');
+  if (p == rest || !(*p == 0 || IsSpace(*p))) return 0;
+  return value < MAX_HALF_MOVE_CLOCK ? value : MAX_HALF_MOVE_CLOCK;
+}

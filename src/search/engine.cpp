@@ -34,17 +34,8 @@ void ShowThinking(const ThinkingReport& report) {
 void StopSearch() { endSearch = 3; }
 
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
-  ReadFen(fen ? fen : START_POSITION, mainBoard);
-  // A set-up position is not a game from the start: the text book, which
-  // knows games, does not follow it.
-  mainBoard.gamePly = fen ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
-  lastIrreversiblePly = mainBoard.gamePly;
-  gamePlyOffset = 0;
-  memset(gameHistory, 0, sizeof(gameHistory));
-  if (fen)
-    strcpy(bookLine, "8");
-  else
-    bookLine[0] = 0;
+  const char* counters = ReadFen(fen ? fen : START_POSITION, mainBoard);
+  StartGameRecord(fen != nullptr, fen ? FenHalfMoveClock(counters) : 0);
   if (badMoveSize > 0) badMove[0] = 0;
   char word[MOVE_WORD_SIZE];
   while (moves) {
@@ -61,9 +52,23 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
   return 1;
 }
 
+void StartGameRecord(int setUp, int fiftyMoveCount) {
+  if (fiftyMoveCount < 0) fiftyMoveCount = 0;
+  if (fiftyMoveCount > MAX_HALF_MOVE_CLOCK) fiftyMoveCount = MAX_HALF_MOVE_CLOCK;
+  mainBoard.gamePly = setUp ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
+  // The last capture or pawn move lies fiftyMoveCount half-moves back,
+  // before the record begins when the count is larger than the ply.
+  lastIrreversiblePly = mainBoard.gamePly - fiftyMoveCount;
+  gamePlyOffset = 0;
+  memset(gameHistory, 0, sizeof(gameHistory));
+  if (setUp)
+    strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
+  else
+    bookLine[0] = 0;
+}
+
 void SetMoveCounters(int halfMoveClock, int moveNumber) {
-  // A clock beyond any fifty-move count, and a move number beyond any game.
-  static const int MAX_HALF_MOVE_CLOCK = 1000;
+  // A move number beyond any game.
   static const int MAX_MOVE_NUMBER = 100000;
   if (halfMoveClock < 0) halfMoveClock = 0;
   if (halfMoveClock > MAX_HALF_MOVE_CLOCK) halfMoveClock = MAX_HALF_MOVE_CLOCK;
@@ -76,14 +81,11 @@ void SetMoveCounters(int halfMoveClock, int moveNumber) {
 int NewGame() {
   endSearch = 3;
   ReadFen(START_POSITION, mainBoard);
-  mainBoard.gamePly = 0;
-  gamePlyOffset = 0;
+  StartGameRecord(0, 0);
   computerSide = 1;
   forceMode = 0;
   comptime = opptime = baseMinutes * 60;
   ClearSearchMemory();
-  bookLine[0] = 0;
-  memset(gameHistory, 0, sizeof(gameHistory));
   return 1;
 }
 

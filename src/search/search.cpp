@@ -68,13 +68,44 @@ void DumpSearchError(const Board& board, const Move& move) {
   printf("FEN: %s\n", fen);
 }
 
-// An earlier position of the game or of the search path with this key.
-static bool IsRepetition(const Board& board) {
-  int last = board.gamePly - 2;
-  if (last >= GAME_HISTORY_SIZE) last = GAME_HISTORY_SIZE - 1;
-  for (int i = last; i >= 0; i--)
-    if (gameHistory[i].hashkey == board.hashkey) return true;
+// Half-moves without capture or pawn move after which a position below the
+// root is a draw (unless the side to move is mated).
+static const int FIFTY_MOVE_PLIES = 100;
+
+static bool ResetsFiftyMoveCount(Move m) { return MoveCaptured(m) || (MovePiece(m) & 15) == PAWN; }
+
+// Whether the position stood before in the game or on the search path, and
+// the half-moves since the last capture or pawn move (fiftyCount). The
+// record is read back to that move only: no earlier position can recur.
+// Past the record's end its moves are not known: the scan covers the
+// record, and fiftyCount stays 0.
+static bool IsRepetition(const Board& board, int& fiftyCount) {
+  const int ply = board.gamePly;
+  const int floor = lastIrreversiblePly > 0 ? lastIrreversiblePly : 0;
+  fiftyCount = 0;
+  if (ply > GAME_HISTORY_SIZE) {
+    const int lowest = floor > 0 ? floor - 1 : 0;  // the record of the position at ply floor
+    for (int i = GAME_HISTORY_SIZE - 1; i >= lowest; i--)
+      if (gameHistory[i].hashkey == board.hashkey) return true;
+    return false;
+  }
+  // Move i leads from the position of record i - 1 to that of record i.
+  int i = ply - 1;
+  for (; i >= floor; i--) {
+    if (ResetsFiftyMoveCount(gameHistory[i].move)) {
+      fiftyCount = ply - i - 1;
+      return false;
+    }
+    if (i >= 1 && gameHistory[i - 1].hashkey == board.hashkey) return true;
+  }
+  fiftyCount = ply - lastIrreversiblePly;
   return false;
+}
+
+// Whether the side to move is mated: in check with no legal move.
+__attribute__((noinline)) static bool IsMated(const Board& board) {
+  Move list[MOVE_LIST_SIZE];
+  return GenerateMoves(board, list) == 0 && inCheck;
 }
 
 static bool NullMoveAllowed(const Board& board, int depth, bool root, int nullFlag, int nodeInCheck) {
@@ -100,11 +131,16 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   const bool root = depth >= rootDepth;
   if (killerPly > selDepth) selDepth = killerPly;
 
-  // Step 1. Repetition: one earlier occurrence scores as a draw; the root
-  // position itself is always searched.
-  if (!root && IsRepetition(board)) {
-    line.count = 0;
-    return 0;
+  // Step 1. Repetition: one earlier occurrence scores as a draw, and so
+  // does a fifty-move count of 100 half-moves unless the side to move is
+  // mated (the search below finds the mate). The root position itself is
+  // always searched.
+  if (!root) {
+    int fiftyCount;
+    if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) {
+      line.count = 0;
+      return 0;
+    }
   }
 
   // Step 2. Transposition table; a usable score ends the node below the root.

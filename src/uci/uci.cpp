@@ -449,8 +449,8 @@ static int PlacementIsWellFormed(const char* text, size_t length) {
 }
 
 // Checks a FEN (placement, side to move, castling, en passant; the move
-// counters may follow) and writes the position as the engine reads it into
-// usable. Returns the reason it cannot be played from, nullptr when it can.
+// counters may follow) and writes the position as the engine reads it, with
+// the half-move clock (0 when none is given), into usable. Returns the reason it cannot be played from, nullptr when it can.
 static const char* CheckFen(const char* fen, char* usable) {
   char fields[4][UCI_WORD_SIZE];
   const char* rest = fen;
@@ -485,6 +485,8 @@ static const char* CheckFen(const char* fen, char* usable) {
     if (board.mailbox[pawnSquare] != pawn) board.castleStat &= 15;
   }
   WriteFen(board, usable);
+  // The half-move clock goes with it: the fifty-move count of the game.
+  snprintf(usable + strlen(usable), 16, " %d", FenHalfMoveClock(rest));
   return nullptr;
 }
 
