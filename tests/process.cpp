@@ -111,6 +111,9 @@ bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::s
     close(output[0]);
     close(output[1]);
     if (chdir(workDir.c_str()) != 0) _exit(126);
+    // The build's engine gets the work folder as its home, so that no
+    // ~/.quorvel of the machine reaches a test.
+    if (binary.empty()) setenv("HOME", workDir.c_str(), 1);
     if (argument.empty()) {
       execl(program.c_str(), program.c_str(), (char*)nullptr);
     } else {

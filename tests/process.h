@@ -41,7 +41,8 @@ struct EngineProcess {
 };
 
 // Starts the engine (QUORVEL_BINARY unless binary is given) in workDir, with
-// one command-line argument when argument is not empty.
+// one command-line argument when argument is not empty. The build's engine
+// runs with workDir as HOME; a given binary keeps the test process's HOME.
 bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::string& binary = "",
                  const std::string& argument = "");
 // Sends text followed by "\n" (the text may carry its own "\r").

@@ -15,3 +15,17 @@ int IsWritableName(const char* name);
 // on a failure it prints "Error: writing %s failed.\n" with the name.
 // Returns 1 when all went well.
 int CloseWrittenFile(FILE* file, const char* name);
+
+constexpr int PATH_SIZE = 4096;
+
+// The user's own folder for settings and logs, ~/.quorvel (from HOME), into
+// path of PATH_SIZE bytes. 0 when HOME is not set or the name is too long.
+// With create, the folder is made when it is missing.
+int UserFolder(char* path, int create);
+
+// The settings file Quorvel.rc, the first that exists of: the working
+// folder's, the user's (~/.quorvel/Quorvel.rc) and the installed default
+// (PREFIX/share/games/quorvel/Quorvel.rc, PREFIX found from the running
+// binary, which lies in PREFIX/games). Its name goes into path of PATH_SIZE
+// bytes; 0 when there is none.
+int FindSettingsFile(char* path);

@@ -7,19 +7,54 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/files.h"
 #include "base/state.h"
 
+// A log past this size at start-up is moved to Quorvel.log.1 (replacing
+// the one before), so that the log never grows without bound.
+static const long LOG_ROTATE_BYTES = 4000000;
+
+char logName[PATH_SIZE];
+
+// Opens folder/Quorvel.log for appending, after moving it aside when it has
+// grown past the limit.
+static FILE* AppendLogIn(const char* folder) {
+  char name[PATH_SIZE];
+  int length = snprintf(name, sizeof name, "%s/Quorvel.log", folder);
+  if (length < 0 || length >= (int)sizeof name - 2) return nullptr;
+  struct stat info;
+  if (stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > LOG_ROTATE_BYTES) {
+    char old[PATH_SIZE + 2];
+    snprintf(old, sizeof old, "%s.1", name);
+    rename(name, old);
+  }
+  if (!IsWritableName(name)) return nullptr;
+  FILE* file = fopen(name, "a");
+  if (file != nullptr) memcpy(logName, name, (size_t)length + 1);
+  return file;
+}
+
 int OpenLog() {
-  logFile = fopen("Quorvel.log", "w");
+  logName[0] = 0;
+  logFile = AppendLogIn(".");
+  char folder[PATH_SIZE];
+  if (logFile == nullptr && UserFolder(folder, 1)) logFile = AppendLogIn(folder);
   if (logFile == nullptr) {
     printf("Cannot create log file.\n");
     return 1;
   }
+  if (strcmp(logName, "./Quorvel.log") != 0) printf("# Log: %s\n", logName);
+  // Each run begins with its own header: several runs (and two engines
+  // started in one folder) share the file.
   time_t now = time(nullptr);
   struct tm local;
   localtime_r(&now, &local);
+  fprintf(logFile, "==== %s, process %ld, started %04d-%02d-%02d %02d:%02d:%02d ====\n", VERSION_TEXT,
+          (long)getpid(), local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+          local.tm_sec);
   fprintf(logFile, "[Date \"%d.%d.%d\"]\n", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
   fflush(logFile);
   return 0;

@@ -7,9 +7,14 @@ constexpr int OUT_CONSOLE = 1;
 constexpr int OUT_LOG = 2;
 constexpr int OUT_EPD = 4;
 
-// Creates Quorvel.log in the working directory with its date line.
-// 0 on success, 1 when it cannot be created.
+// Opens the log Quorvel.log for appending, in the working folder or, when
+// that cannot be written, in ~/.quorvel (said in a comment line), and
+// writes the run's header (version, process id, time) and its date line. A
+// log past a few megabytes is first moved to Quorvel.log.1. 0 on success, 1
+// when no log can be written.
 int OpenLog();
+// The name of the open log ("./Quorvel.log" in the working folder).
+extern char logName[];
 void CloseLog();
 void Output(int mask, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -44,6 +44,9 @@ struct Board {
   int32_t wKingSquare, bKingSquare;
   int32_t mailbox[65];  // slot 64 is a spare that always holds 0
   u64 hashkey;
+  // The sum of pieceSquareValue over the pieces (board/material.h). 64 bits
+  // wide so that the record has no padding (boards are compared bytewise).
+  int64_t material;
 };
 
 extern Board mainBoard;

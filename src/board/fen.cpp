@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "board/hashkeys.h"
+#include "board/material.h"
 #include "board/tables.h"
 
 static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -111,6 +112,7 @@ const char* ReadFen(const char* text, Board& board) {
     fresh.occupiedH1A8 |= setMaskH1A8[s];
     fresh.occupiedL90 |= setMaskL90[s];
   }
+  fresh.material = MaterialOf(fresh);
 
   // The later fields sit at fixed offsets after the placement.
   const char* p = text + placementLength;
@@ -286,4 +288,15 @@ void DisplayBoard(const Board& board, int fromBitboards, const char* linePrefix)
     if (s == 40) printf("   hashkey: %" PRIX64, board.hashkey);
     printf("\n");
   }
+}
+
+int FenHalfMoveClock(const char* rest) {
+  if (rest == nullptr) return 0;
+  while (*rest == ' ' || *rest == '\t') rest++;
+  int value = 0;
+  const char* p = rest;
+  for (; *p >= '0' && *p <= '9'; p++)
+    if (value <= MAX_HALF_MOVE_CLOCK) value = value * 10 + (*p - '0');
+  if (p == rest || !(*p == 0 || IsSpace(*p))) return 0;
+  return value < MAX_HALF_MOVE_CLOCK ? value : MAX_HALF_MOVE_CLOCK;
 }

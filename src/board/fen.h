@@ -20,3 +20,9 @@ void WriteFen(const Board& board, char* text);
 // The FEN line and the board, from the bitboards or the mailbox; every line
 // begins with linePrefix ("# " makes the display a comment for an interface).
 void DisplayBoard(const Board& board, int fromBitboards, const char* linePrefix = "");
+// The half-move clock of a FEN (half-moves since the last capture or pawn
+// move): the first word of the text after the position fields when that is
+// a number, at most MAX_HALF_MOVE_CLOCK; 0 otherwise (an EPD line, or a FEN
+// without counters).
+constexpr int MAX_HALF_MOVE_CLOCK = 1000;
+int FenHalfMoveClock(const char* rest);

@@ -129,16 +129,13 @@ int EnPassantExposes(const Board& b, Move move) {
   const int taken = white ? to - 8 : to + 8;
   if (taken < 0 || taken >= 64) return 0;
 
-  // The occupancy the capture leaves, in all four layouts.
+  // The occupancy the capture leaves.
   const u64 occupied = ((b.wPieces | b.bPieces) & ~setMask[from] & ~setMask[taken]) | setMask[to];
-  const u64 l90 = (b.occupiedL90 & ~setMaskL90[from] & ~setMaskL90[taken]) | setMaskL90[to];
-  const u64 a1h8 = (b.occupiedA1H8 & ~setMaskA1H8[from] & ~setMaskA1H8[taken]) | setMaskA1H8[to];
-  const u64 h1a8 = (b.occupiedH1A8 & ~setMaskH1A8[from] & ~setMaskH1A8[taken]) | setMaskH1A8[to];
 
   const u64 straight = white ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
   const u64 diagonal = white ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
-  if ((RankAttacksOf(king, occupied) | FileAttacksOf(king, l90)) & straight) return 1;
-  if ((DiagA1H8AttacksOf(king, a1h8) | DiagH1A8AttacksOf(king, h1a8)) & diagonal) return 1;
+  if (RookAttacks(king, occupied) & straight) return 1;
+  if (BishopAttacks(king, occupied) & diagonal) return 1;
   return 0;
 }
 
@@ -175,6 +172,52 @@ int IsPinnedMove(Board b, int kingSquare, const Move* list, int index, u64 enemy
   }
 }
 
+// The union of the squares the pieces of one colour attack, pawns counting
+// only the squares in pawnTargets (those they could take); the same union
+// BuildAttackMaps forms.
+template <int Colour>
+static inline u64 SideAttacks(const Board& b, u64 occupied, u64 pawnTargets) {
+  const bool white = Colour == WHITE;
+  const u64 queens = white ? b.wQueen : b.bQueen;
+  u64 attacks = (white ? WhitePawnAttacks(b.wPawn) : BlackPawnAttacks(b.bPawn)) & pawnTargets;
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) attacks |= knightAttacks[FirstSquare(p)];
+  for (u64 p = white ? b.wKing : b.bKing; p; p &= p - 1) attacks |= kingAttacks[FirstSquare(p)];
+  for (u64 p = (white ? b.wBishop : b.bBishop) | queens; p; p &= p - 1)
+    attacks |= BishopAttacks(FirstSquare(p), occupied);
+  for (u64 p = (white ? b.wRook : b.bRook) | queens; p; p &= p - 1)
+    attacks |= RookAttacks(FirstSquare(p), occupied);
+  return attacks;
+}
+
+// The squares the piece on s attacks, read by its mailbox code; a pawn only
+// the squares in pawnTargets.
+static inline u64 PieceAttacks(int piece, int s, u64 occupied, u64 pawnTargets) {
+  switch (piece & 15) {
+    case PAWN:
+      return (piece == WPAWN ? WhitePawnAttacks(SquareBit(s)) : BlackPawnAttacks(SquareBit(s))) & pawnTargets;
+    case KNIGHT: return knightAttacks[s];
+    case KING: return kingAttacks[s];
+    case BISHOP: return BishopAttacks(s, occupied);
+    case ROOK: return RookAttacks(s, occupied);
+    case QUEEN: return BishopAttacks(s, occupied) | RookAttacks(s, occupied);
+    default: return 0;
+  }
+}
+
+// Own pieces pinned to the king: an enemy slider on a line through the king
+// with exactly one piece, our own, between them.
+static inline u64 PinnedPieces(const Board& b, int side, int king, u64 occupied, u64 own) {
+  const u64 straight = side == WHITE ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
+  const u64 diagonal = side == WHITE ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
+  u64 pinned = 0;
+  u64 snipers = (straight & RookAttacks(king, 0)) | (diagonal & BishopAttacks(king, 0));
+  for (; snipers; snipers &= snipers - 1) {
+    const u64 blockers = between[king][FirstSquare(snipers)] & occupied;
+    if (blockers && !(blockers & (blockers - 1)) && (blockers & own)) pinned |= blockers;
+  }
+  return pinned;
+}
+
 namespace {
 
 // What the legal filter knows about the side to move's king.
@@ -198,15 +241,20 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
   if (king < 0 || king >= NO_SQUARE) return 0;
 
-  BuildAttackMaps(b);
-
+  // The attack maps are formed as far as generation and its readers need:
+  // the union of each side, the own pieces' attacks one by one as the loop
+  // below reaches them. attackFrom is left as it was.
   const u64 own = side == WHITE ? b.wPieces : b.bPieces;
   const u64 occupied = b.wPieces | b.bPieces;
   const u64 empty = ~occupied;
-  const u64 enemyAttacks = side == WHITE ? blackAttacks : whiteAttacks;
   const int enemyColour = side == WHITE ? 16 : 0;
   const u64 epTarget = side == WHITE ? WhiteEnPassantTarget(b) : BlackEnPassantTarget(b);
+  const u64 ownPawnTargets = occupied | epTarget;
+  const u64 enemyAttacks =
+      side == WHITE ? SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b))
+                    : SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
   const u64 enemyPieces = side == WHITE ? b.bPieces : b.wPieces;
+  u64 ownAttacks = 0;
 
   KingSafety ks{king, 0, 0, 0, 0, NO_SQUARE};
   if (Legal) {
@@ -215,11 +263,16 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     const u64 kingBit = SquareBit(king);
     if (enemyAttacks & kingBit) {
       inCheck = 1;
-      const u64 enemy = side == WHITE ? b.bPieces : b.wPieces;
       const int enemyPawn = PAWN | enemyColour;
-      for (u64 e = enemy; e; e &= e - 1) {
+      const bool white = side == WHITE;
+      const u64 checkers =
+          (knightAttacks[king] & (white ? b.bKnight : b.wKnight)) |
+          (kingAttacks[king] & (white ? b.bKing : b.wKing)) |
+          ((white ? WhitePawnAttacks(kingBit) : BlackPawnAttacks(kingBit)) & (white ? b.bPawn : b.wPawn)) |
+          (BishopAttacks(king, occupied) & (white ? b.bBishop | b.bQueen : b.wBishop | b.wQueen)) |
+          (RookAttacks(king, occupied) & (white ? b.bRook | b.bQueen : b.wRook | b.wQueen));
+      for (u64 e = checkers; e; e &= e - 1) {
         const int s = FirstSquare(e);
-        if (!(attackFrom[s] & kingBit)) continue;
         ks.checks++;
         ks.checker = s;
         // The square straight behind the king, seen from a checker that
@@ -233,16 +286,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
       }
       if (ks.checks == 1) ks.evasion = SquareBit(ks.checker) | between[king][ks.checker];
     }
-    // Pins: an enemy slider on a line through the king with exactly one
-    // piece, our own, between them.
-    const u64 straight = side == WHITE ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
-    const u64 diagonal = side == WHITE ? (b.bBishop | b.bQueen) : (b.wBishop | b.wQueen);
-    u64 snipers = (straight & (RankAttacksOf(king, 0) | FileAttacksOf(king, 0))) |
-                  (diagonal & (DiagA1H8AttacksOf(king, 0) | DiagH1A8AttacksOf(king, 0)));
-    for (; snipers; snipers &= snipers - 1) {
-      const u64 blockers = between[king][FirstSquare(snipers)] & occupied;
-      if (blockers && !(blockers & (blockers - 1)) && (blockers & own)) ks.pinned |= blockers;
-    }
+    ks.pinned = PinnedPieces(b, side, king, occupied, own);
   }
 
   int count = 0;
@@ -276,7 +320,9 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   for (u64 pieces = own; pieces; pieces ^= SquareBit(__builtin_clzll(pieces))) {
     const int from = __builtin_clzll(pieces);
     const int piece = b.mailbox[from];
-    u64 targets = attackFrom[from] & ~own;
+    const u64 attacks = PieceAttacks(piece, from, occupied, ownPawnTargets);
+    ownAttacks |= attacks;
+    u64 targets = attacks & ~own;
     u64 enPassant = 0;
     if ((piece & 15) == PAWN) {
       enPassant = targets & epTarget;
@@ -377,6 +423,139 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
   list[count] = 0;
   quietCount = quiet;
+  whiteAttacks = side == WHITE ? ownAttacks : enemyAttacks;
+  blackAttacks = side == WHITE ? enemyAttacks : ownAttacks;
+  return count;
+}
+
+int FormAttackUnions(const Board& b) {
+  const int side = b.onMove;
+  if (side != WHITE && side != BLACK) return 0;
+  const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
+  if (king < 0 || king >= NO_SQUARE) return 0;
+  const u64 occupied = b.wPieces | b.bPieces;
+  whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
+  blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
+  const bool white = side == WHITE;
+  const u64 enemyAttacks = white ? blackAttacks : whiteAttacks;
+  inCheck = (enemyAttacks & SquareBit(king)) != 0;
+  if (inCheck) return 0;
+
+  // Out of check there is a legal move when the king has a square no enemy
+  // piece attacks, or a pawn or knight off every line through the king
+  // (so pinned by nothing) can step or jump.
+  const u64 own = white ? b.wPieces : b.bPieces;
+  const u64 enemyPawns = white ? b.bPawn : b.wPawn;
+  const u64 danger = enemyAttacks | (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
+  if (!(kingAttacks[king] & ~own & ~danger)) {
+    const u64 free = ~(RookAttacks(king, 0) | BishopAttacks(king, 0));
+    const u64 pawns = (white ? b.wPawn : b.bPawn) & free;
+    const u64 steps = (white ? pawns >> 8 : pawns << 8) & ~occupied;
+    bool moves = steps != 0;
+    for (u64 p = (white ? b.wKnight : b.bKnight) & free; p && !moves; p &= p - 1)
+      moves = (knightAttacks[FirstSquare(p)] & ~own) != 0;
+    if (!moves) return 0;
+  }
+
+  // At most 12 moves for a pawn (four promotions onto each of three
+  // squares), 8 for a knight, 13 for a bishop, 14 for a rook, 27 for a
+  // queen, 8 king steps and 2 castlings.
+  const int bound = 12 * PopCount(white ? b.wPawn : b.bPawn) + 8 * PopCount(white ? b.wKnight : b.bKnight) +
+                    13 * PopCount(white ? b.wBishop : b.bBishop) + 14 * PopCount(white ? b.wRook : b.bRook) +
+                    27 * PopCount(white ? b.wQueen : b.bQueen) + 10 * PopCount(white ? b.wKing : b.bKing);
+  return bound < MOVE_LIST_LIMIT;
+}
+
+// Out of check, the captures piece type by piece type, then put in the
+// generator's order: origin squares upward, destinations downward, and the
+// promotions of one capture as emitted.
+int GenerateFormedCaptures(const Board& b, Move* list) {
+  list[0] = 0;
+  const int side = b.onMove;
+  if (side != WHITE && side != BLACK) return 0;
+  const bool white = side == WHITE;
+  const int king = white ? b.wKingSquare : b.bKingSquare;
+  if (king < 0 || king >= NO_SQUARE) return 0;
+  const u64 own = white ? b.wPieces : b.bPieces;
+  const u64 enemy = white ? b.bPieces : b.wPieces;
+  const u64 occupied = own | enemy;
+  const u64 pinned = PinnedPieces(b, side, king, occupied, own);
+  const int colour = side << 4;
+
+  int count = 0;
+  auto add = [&](Move m) {
+    if (count < MOVE_LIST_SIZE - 1) list[count++] = m;
+  };
+  // The destinations of a piece on from that keep a pin.
+  auto keepPin = [&](int from, u64 targets) {
+    if (!(pinned & SquareBit(from))) return targets;
+    for (u64 t = targets; t; t &= t - 1)
+      if (direction[king][FirstSquare(t)] != direction[king][from]) targets &= ~(t & -t);
+    return targets;
+  };
+  auto addAll = [&](int from, int piece, u64 targets) {
+    const Move base = ((Move)from << 16) | ((Move)piece << 11);
+    for (; targets; targets &= targets - 1) {
+      const int to = FirstSquare(targets);
+      add(base | ((Move)to << 5) | (Move)b.mailbox[to]);
+    }
+  };
+
+  // Pawns, toward each side in turn.
+  const u64 pawns = white ? b.wPawn : b.bPawn;
+  const int pawn = PAWN | colour;
+  const int queen = QUEEN | colour;
+  const int promotions[4] = {queen, queen - 1, queen - 5, queen - 2};  // Q, R, N, B
+  for (int way = 0; way < 2; way++) {
+    // The square steps of the two captures: +9 and +7 for White, -7 and -9 for Black.
+    const int step = white ? (way ? 7 : 9) : (way ? -9 : -7);
+    u64 targets = white ? (way ? (pawns >> 7) & ~FILE_A : (pawns >> 9) & ~FILE_H)
+                        : (way ? (pawns << 9) & ~FILE_A : (pawns << 7) & ~FILE_H);
+    for (targets &= enemy; targets; targets &= targets - 1) {
+      const int to = FirstSquare(targets);
+      const int from = to - step;
+      if (!keepPin(from, SquareBit(to))) continue;
+      const Move word = ((Move)from << 16) | ((Move)pawn << 11) | ((Move)to << 5) | (Move)b.mailbox[to];
+      if (to >= 56 || to < 8) {
+        for (int p : promotions) add(word | ((Move)p << SPECIAL_SHIFT));
+      } else {
+        add(word);
+      }
+    }
+  }
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, KNIGHT | colour, keepPin(from, knightAttacks[from] & enemy));
+  }
+  for (u64 p = white ? b.wBishop : b.bBishop; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, BISHOP | colour, keepPin(from, BishopAttacks(from, occupied) & enemy));
+  }
+  for (u64 p = white ? b.wRook : b.bRook; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, ROOK | colour, keepPin(from, RookAttacks(from, occupied) & enemy));
+  }
+  for (u64 p = white ? b.wQueen : b.bQueen; p; p &= p - 1) {
+    const int from = FirstSquare(p);
+    addAll(from, queen, keepPin(from, (BishopAttacks(from, occupied) | RookAttacks(from, occupied)) & enemy));
+  }
+  {
+    const u64 enemyPawns = white ? b.bPawn : b.wPawn;
+    const u64 danger = (white ? blackAttacks : whiteAttacks) |
+                       (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
+    addAll(king, KING | colour, kingAttacks[king] & enemy & ~danger);
+  }
+
+  // Stable insertion by origin upward, then destination downward.
+  auto rank = [](Move m) { return (MoveFrom(m) << 6) | (63 - MoveTo(m)); };
+  for (int i = 1; i < count; i++) {
+    const Move m = list[i];
+    const int r = rank(m);
+    int j = i;
+    for (; j > 0 && rank(list[j - 1]) > r; j--) list[j] = list[j - 1];
+    list[j] = m;
+  }
+  list[count] = 0;
   return count;
 }
 

@@ -27,6 +27,16 @@ int GenerateMoves(const Board& board, Move* list);
 // the same attack maps and check flag. legalCount is the number of all legal
 // moves, which GenerateMoves would list up to its capacity.
 int GenerateCaptures(const Board& board, Move* list, int& legalCount);
+// Forms whiteAttacks, blackAttacks and inCheck as the generators leave
+// them, without generating. Answers 1 when the side to move surely has at
+// least one and fewer than MOVE_LIST_LIMIT legal moves (it is not in check,
+// its king has a safe square, and its pieces cannot reach the limit), 0
+// when only generating can tell.
+int FormAttackUnions(const Board& board);
+// The captures GenerateCaptures lists, once FormAttackUnions has formed
+// this board's maps (and answered 1); counts no other moves and leaves the
+// maps and the check flag as they are.
+int GenerateFormedCaptures(const Board& board, Move* list);
 int IsPinnedMove(Board board, int kingSquare, const Move* list, int index, u64 enemyAttacks,
                  int enemyColour);
 int EnPassantExposes(const Board& board, Move move);

@@ -45,6 +45,27 @@ extern u64 ranksBelow[8];
 // Builds every table and draws the hash keys.
 void InitTables();
 
+// Magic lookup of a slider's attacks on the plain layout: the occupancy
+// under the square's mask, multiplied by the square's magic number, leaves
+// in its top bits an index into the square's slice of the attack table.
+struct SliderMagic {
+  u64 mask;         // the lines from the square, without their last squares
+  u64 magic;
+  const u64* attacks;
+  int shift;        // 64 - bits of the mask
+};
+extern SliderMagic bishopMagics[64];
+extern SliderMagic rookMagics[64];
+
+inline u64 BishopAttacks(int s, u64 occupied) {
+  const SliderMagic& m = bishopMagics[s];
+  return m.attacks[((occupied & m.mask) * m.magic) >> m.shift];
+}
+inline u64 RookAttacks(int s, u64 occupied) {
+  const SliderMagic& m = rookMagics[s];
+  return m.attacks[((occupied & m.mask) * m.magic) >> m.shift];
+}
+
 inline u64 RankAttacksOf(int s, u64 occupied) {
   return rankAttacks[s][(occupied >> rankShift[s]) & 255];
 }
@@ -57,9 +78,5 @@ inline u64 DiagA1H8AttacksOf(int s, u64 occupiedA1H8) {
 inline u64 DiagH1A8AttacksOf(int s, u64 occupiedH1A8) {
   return diagH1A8Attacks[s][(occupiedH1A8 >> diagShiftH1A8[s]) & 255];
 }
-inline u64 BishopAttacksOf(const Board& b, int s) {
-  return DiagA1H8AttacksOf(s, b.occupiedA1H8) | DiagH1A8AttacksOf(s, b.occupiedH1A8);
-}
-inline u64 RookAttacksOf(const Board& b, int s) {
-  return RankAttacksOf(s, b.wPieces | b.bPieces) | FileAttacksOf(s, b.occupiedL90);
-}
+inline u64 BishopAttacksOf(const Board& b, int s) { return BishopAttacks(s, b.wPieces | b.bPieces); }
+inline u64 RookAttacksOf(const Board& b, int s) { return RookAttacks(s, b.wPieces | b.bPieces); }

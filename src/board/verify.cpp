@@ -54,6 +54,7 @@ int VerifyBoard(const Board& newB) {
   report(newB.occupiedA1H8 != oldB.occupiedA1H8, "occupiedA1H8");
   report(newB.occupiedH1A8 != oldB.occupiedH1A8, "occupiedH1A8");
   report(newB.occupiedL90 != oldB.occupiedL90, "occupiedL90");
+  report(newB.material != oldB.material, "material");
   report(newB.onMove != oldB.onMove, "onMove");
   if (newB.castleStat != oldB.castleStat) {
     printf("Error: probs with castleStat: old=%d, new=%d\n", oldB.castleStat, newB.castleStat);

@@ -116,6 +116,8 @@ void CloseBook() {
 
 int OpenBook() {
   CloseBook();
+  // No book named anywhere: nothing to open and nothing to say.
+  if (bookName[0] == 0) return 1;
   if (strcmp(bookName, "off") == 0) {
     printf("Opening book disabled.\n");
     return 1;

@@ -189,6 +189,8 @@ uint64_t RunBench(const BenchRow* rows, int count) {
   for (int i = 0; i < count && !quitFlag; i++) {
     printf("%s", rows[i].header);
     ReadEpdPosition(testPositions[rows[i].position], mainBoard);
+    // A game of no moves: nothing of a game played before reaches the count.
+    StartGameRecord(0, 0);
     comptime = 1000.0;
     fixedDepth = rows[i].depth;
     AnalyseMainBoard();
@@ -231,7 +233,6 @@ static const BenchRow shortBenchRows[] = {
 
 uint64_t RunShortBench() {
   ClearSearchMemory();
-  mainBoard.gamePly = 0;
   const double t0 = ReadClock();
   const uint64_t total = RunBench(shortBenchRows, (int)(sizeof shortBenchRows / sizeof shortBenchRows[0]));
   const double elapsed = ElapsedSince(t0);

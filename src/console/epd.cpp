@@ -9,9 +9,11 @@
 #include "base/output.h"
 #include "base/words.h"
 #include "board/fen.h"
+#include "board/movegen.h"
 #include "driver/session.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
+#include "search/engine.h"
 #include "search/think.h"
 
 constexpr int OPCODE_SIZE = 64;
@@ -21,6 +23,7 @@ constexpr int EPD_FILE_NAME_SIZE = 64;
 char epdId[EPD_ID_SIZE];
 char epdBm[EPD_BM_SIZE];
 char epdBm2[EPD_BM_SIZE];
+int epdHalfMoves = -1;
 
 void ParseEpdOp(const char* op) {
   char opcode[OPCODE_SIZE];
@@ -39,6 +42,11 @@ void ParseEpdOp(const char* op) {
       memcpy(epdBm2, second, sizeof(epdBm2));
       printf("parsed: bm=%s\n", epdBm2);
     }
+  } else if (strcmp(opcode, "hmvc") == 0) {
+    char count[OPCODE_SIZE];
+    NextWord(rest, count, sizeof(count));
+    epdHalfMoves = (int)ClampArgument(ToInt(count), 0, MAX_HALF_MOVE_CLOCK, "hmvc");
+    printf("parsed: hmvc=%d\n", epdHalfMoves);
   } else if (strcmp(opcode, "sd") == 0) {
     char depth[OPCODE_SIZE];
     NextWord(rest, depth, sizeof(depth));
@@ -98,7 +106,6 @@ const char* ReadEpdPosition(const char* text, Board& board) {
 
 // Longest EPD line taken; longer lines are refused with a message.
 static const size_t MAX_EPD_LINE = 1023;
-static const int GAME_PLY_RESET = 700;
 
 // Reads one line with its line feed (a CR before it dropped) into line of
 // MAX_EPD_LINE + 2 bytes. Returns 0 at the end of the file, -1 for a line
@@ -125,6 +132,15 @@ static int ReadEpdLine(FILE* file, char* line) {
   return 1;
 }
 
+// Why mainBoard cannot be searched (a king missing or capturable, no legal
+// move); nullptr when it can.
+static const char* UnsearchableReason() {
+  if (!IsGamePosition(mainBoard)) return "not a legal position";
+  Move list[MOVE_LIST_SIZE];
+  if (GenerateMoves(mainBoard, list) == 0) return inCheck ? "no legal move (checkmate)" : "no legal move (stalemate)";
+  return nullptr;
+}
+
 int RunEpd(const char* fileName, double seconds) {
   // Only a regular file has an end: a device such as /dev/zero would be
   // read for ever, and a directory or device gives no name to write beside.
@@ -147,37 +163,52 @@ int RunEpd(const char* fileName, double seconds) {
   }
   Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "analysis file: %s   time: %5.2f sec\n", analysisName, seconds);
   inSearch = 1;
-  mainBoard.gamePly = 3;
-  gamePlyOffset = 0;  // test positions, not games: no move number counts
   // The depth set before the run holds for every line without an "sd".
   const int runDepth = fixedDepth;
   int searched = 0;
+  int lineNumber = 0;
 
   char line[MAX_EPD_LINE + 2];
   int status;
   // "quit" arriving during one of the analyses ends the run.
   while (!quitFlag && (status = ReadEpdLine(suite, line)) != 0) {
-    if (mainBoard.gamePly > GAME_PLY_RESET) mainBoard.gamePly = 3;
+    lineNumber++;
     if (status < 0) {
       Output(OUT_CONSOLE | OUT_LOG, "Error: EPD line longer than %zu characters skipped.\n", MAX_EPD_LINE);
+      Output(OUT_EPD, "line %d not searched: longer than %zu characters\n", lineNumber, MAX_EPD_LINE);
       continue;
     }
     // A line of one character (its line end aside) is no position.
     if (strlen(line) <= 2) continue;
     Output(OUT_CONSOLE | OUT_LOG, "\n%s", line);
-    // Each line brings its own id, best move and depth: a line without
-    // them must not inherit those of the line before.
+    // Each line brings its own id, best move, depth and fifty-move count: a
+    // line without them must not inherit those of the line before.
     epdId[0] = epdBm[0] = epdBm2[0] = 0;
+    epdHalfMoves = -1;
     fixedDepth = runDepth;
-    if (!ReadEpdPosition(line, mainBoard)) {
+    const char* counters = ReadEpdPosition(line, mainBoard);
+    if (!counters) {
       Output(OUT_CONSOLE | OUT_LOG, "Error: EPD line is not a position; skipped.\n");
+      Output(OUT_EPD, "line %d not searched: not a position\n", lineNumber);
+      continue;
+    }
+    // Each line is a position of its own, not a move of one long game: its
+    // record starts here, with the count of "hmvc" (or of FEN counters).
+    StartGameRecord(1, epdHalfMoves >= 0 ? epdHalfMoves : FenHalfMoveClock(counters));
+    const char* unsearchable = UnsearchableReason();
+    if (unsearchable) {
+      Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "%s%sline %d not searched: %s\n", epdId, epdId[0] ? " " : "",
+             lineNumber, unsearchable);
       continue;
     }
     char translated[8] = "";
     if (epdBm[0] != 0) ParseSanMove(epdBm, mainBoard, translated);
     comptime = seconds;
     ClearSearchMemory();
-    AnalyseMainBoard();
+    // The runner judges no game end: every position is searched.
+    SearchLimits limits = {};
+    limits.mode = THINK_ANALYSE;
+    RunThink(limits);
     // An analysis cut short by "quit" is no result.
     if (quitFlag) break;
     Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "%s %8s %8s %2d %6d %10.2lf %10d ebf=%5.1lf ", epdId, epdBm,
@@ -188,7 +219,6 @@ int RunEpd(const char* fileName, double seconds) {
       Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "%s ", text);
     }
     Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "\n");
-    mainBoard.gamePly++;
     searched++;
   }
   fixedDepth = runDepth;

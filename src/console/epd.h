@@ -10,6 +10,8 @@ constexpr int EPD_BM_SIZE = 8;
 extern char epdId[EPD_ID_SIZE];
 extern char epdBm[EPD_BM_SIZE];
 extern char epdBm2[EPD_BM_SIZE];
+// The fifty-move count of the "hmvc" operation; -1 when the line has none.
+extern int epdHalfMoves;
 
 void ParseEpdOp(const char* op);
 // Cuts the operations after a position at each ';' and parses each one.

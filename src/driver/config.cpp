@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/files.h"
 #include "base/state.h"
 #include "base/words.h"
 #include "search/hash.h"
@@ -55,12 +56,20 @@ static void ApplyConfigLine(const char* line) {
   ApplySetting(keyword, value);
 }
 
+char settingsFile[PATH_SIZE];
+
 int ReadConfig() {
-  FILE* file = fopen("Quorvel.rc", "r");
-  if (file == nullptr) {
-    printf("Cannot open RC file.\n");
+  if (!FindSettingsFile(settingsFile)) {
+    printf("# No Quorvel.rc found: default settings.\n");
     return 1;
   }
+  FILE* file = fopen(settingsFile, "r");
+  if (file == nullptr) {
+    printf("Cannot open RC file %s.\n", settingsFile);
+    settingsFile[0] = 0;
+    return 1;
+  }
+  printf("# Settings read from %s\n", settingsFile);
   ReadConfigLines(file);
   fclose(file);
   return 0;

@@ -4,9 +4,13 @@
 
 #include <cstdio>
 
-// Reads Quorvel.rc from the working directory. 0 when it was read, 1 when
-// it cannot be opened.
+// Reads the settings file, the first Quorvel.rc of the working folder,
+// ~/.quorvel and the installed default (see FindSettingsFile), and says in
+// a comment line which one it read, or that there was none. 0 when one was
+// read, 1 otherwise.
 int ReadConfig();
+// The name of the settings file read at start-up; empty when none was.
+extern char settingsFile[];
 // Applies one setting as its line in Quorvel.rc does ("book", "hash",
 // "kibitz", "resign" and a value), with the same messages for bad values.
 // "hash" only sets the size of the table allocated next.

@@ -16,6 +16,7 @@
 #include "base/state.h"
 #include "board/fen.h"
 #include "board/hashkeys.h"
+#include "board/material.h"
 #include "board/tables.h"
 #include "moves/movetext.h"
 
@@ -141,6 +142,7 @@ static inline u64 ToggleEnPassantVictim(Board& b, int to, bool making) {
   (Side == WHITE ? b.bPawn : b.wPawn) ^= bit;
   (Side == WHITE ? b.bPieces : b.wPieces) ^= bit;
   ToggleRotated(b, taken);
+  b.material += making ? -pieceSquareValue[victim][taken] : pieceSquareValue[victim][taken];
   b.mailbox[taken] = making ? 0 : victim;
   return pieceKeys[victim][taken];
 }
@@ -269,6 +271,7 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
     if (__builtin_expect(isPieceCode[captured], 1)) {
       PieceBoard(b, captured) ^= toBit;
       key ^= pieceKeys[captured][to];
+      b.material -= pieceSquareValue[captured][to];
     } else {
       problems |= UNKNOWN_CAPTURE;
     }
@@ -280,6 +283,7 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
   } else {
     PieceBoard(b, piece) ^= fromTo;
     key ^= pieceKeys[piece][from] ^ pieceKeys[piece][to];
+    b.material += pieceSquareValue[piece][to] - pieceSquareValue[piece][from];
     if ((piece & 15) == KING) {
       (piece == WKING ? b.wKingSquare : b.bKingSquare) = to;
     } else if (piece == ownPawn) {
@@ -291,10 +295,12 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
       if (Side == WHITE ? to >= 56 : to < 8) {
         (Side == WHITE ? b.wPawn : b.bPawn) ^= toBit;
         key ^= pieceKeys[ownPawn][to];
+        b.material -= pieceSquareValue[ownPawn][to];
         const int promotion = special & 31;
         if (IsPromotionPiece(Side, promotion)) {
           PieceBoard(b, promotion) ^= toBit;
           key ^= pieceKeys[promotion][to];
+          b.material += pieceSquareValue[promotion][to];
           b.mailbox[to] = promotion;
         } else {
           problems |= BAD_PROMOTION;
@@ -349,6 +355,7 @@ __attribute__((noinline)) static int UnmakeFor(Move& move, Board& b) {
   } else {
     PieceBoard(b, piece) ^= fromTo;
     key ^= pieceKeys[piece][from] ^ pieceKeys[piece][to];
+    b.material -= pieceSquareValue[piece][to] - pieceSquareValue[piece][from];
     if ((piece & 15) == KING) {
       (piece == WKING ? b.wKingSquare : b.bKingSquare) = from;
     } else if (piece == ownPawn) {
@@ -356,10 +363,12 @@ __attribute__((noinline)) static int UnmakeFor(Move& move, Board& b) {
       if (Side == WHITE ? to >= 56 : to < 8) {
         (Side == WHITE ? b.wPawn : b.bPawn) ^= toBit;
         key ^= pieceKeys[ownPawn][to];
+        b.material += pieceSquareValue[ownPawn][to];
         promoted = b.mailbox[to];
         if (IsPromotionPiece(Side, promoted)) {
           PieceBoard(b, promoted) ^= toBit;
           key ^= pieceKeys[promoted][to];
+          b.material -= pieceSquareValue[promoted][to];
           restored |= (Move)promoted << SPECIAL_SHIFT;
         } else {
           problems |= BAD_PROMOTION;
@@ -373,6 +382,7 @@ __attribute__((noinline)) static int UnmakeFor(Move& move, Board& b) {
     if (__builtin_expect(isPieceCode[captured], 1)) {
       PieceBoard(b, captured) ^= toBit;
       key ^= pieceKeys[captured][to];
+      b.material += pieceSquareValue[captured][to];
       if ((captured & 15) == KING) (captured == WKING ? b.wKingSquare : b.bKingSquare) = to;
     } else {
       problems |= UNKNOWN_CAPTURE;
@@ -449,6 +459,7 @@ static inline int MakePieceMove(Move& move, Board& b, Move given) {
   (Side == WHITE ? b.wPieces : b.bPieces) ^= fromTo;
   PieceBoard(b, piece) ^= fromTo;
   MoveRotated(b, from, to, captured);
+  b.material += pieceSquareValue[piece][to] - pieceSquareValue[piece][from] - pieceSquareValue[captured][to];
   if (captured) {
     (Side == WHITE ? b.bPieces : b.wPieces) ^= toBit;
     PieceBoard(b, captured) ^= toBit;
@@ -481,6 +492,7 @@ static inline int UnmakePieceMove(Move& move, Board& b, Move made) {
   (Side == WHITE ? b.wPieces : b.bPieces) ^= fromTo;
   PieceBoard(b, piece) ^= fromTo;
   MoveRotated(b, from, to, captured);
+  b.material -= pieceSquareValue[piece][to] - pieceSquareValue[piece][from] - pieceSquareValue[captured][to];
   if (captured) {
     (Side == WHITE ? b.bPieces : b.wPieces) ^= toBit;
     PieceBoard(b, captured) ^= toBit;

@@ -72,8 +72,12 @@ int main(int argc, char** argv) {
   inputPoll = ReadInput;
   thinkingHook = XboardThinking;
   searchStartTime = ReadClock();
-  if (ReadConfig() != 0) printf("Resource file not found.\n");
+  ReadConfig();
   OpenLog();
+  if (settingsFile[0] != 0)
+    Output(OUT_LOG, "# Settings read from %s\n", settingsFile);
+  else
+    Output(OUT_LOG, "# No Quorvel.rc found: default settings.\n");
   OpenBook();
   if (AllocateHashTable() != 0) {
     printf("Not enough memory to allocate buffer\n");

@@ -35,24 +35,11 @@ void ShowThinking(const ThinkingReport& report) {
 void StopSearch() { endSearch = 3; }
 
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
-  const char* rest = ReadFen(fen ? fen : START_POSITION, mainBoard);
-  // A set-up position is not a game from the start: the text book, which
-  // knows games, does not follow it.
-  mainBoard.gamePly = fen ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
-  lastIrreversiblePly = mainBoard.gamePly;
-  gamePlyOffset = 0;
-  if (fen) {
-    // The FEN's half-move clock and move number carry on in the game; without
-    // them it starts at move 1 with no half-move counted.
-    int halfMoveClock = 0, moveNumber = 1;
-    if (rest) ReadMoveCounters(rest, &halfMoveClock, &moveNumber);
-    SetMoveCounters(halfMoveClock, moveNumber);
-  }
-  memset(gameHistory, 0, sizeof(gameHistory));
-  if (fen)
-    strcpy(bookLine, "8");
-  else
-    bookLine[0] = 0;
+  const char* counters = ReadFen(fen ? fen : START_POSITION, mainBoard);
+  StartGameRecord(fen != nullptr, fen ? FenHalfMoveClock(counters) : 0);
+  // The FEN's move number carries on in the game too.
+  int halfMoveClock = 0, moveNumber = 1;
+  if (fen && counters && ReadMoveCounters(counters, &halfMoveClock, &moveNumber)) SetMoveCounters(halfMoveClock, moveNumber);
   if (badMoveSize > 0) badMove[0] = 0;
   char word[MOVE_WORD_SIZE];
   while (moves) {
@@ -70,9 +57,23 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
   return 1;
 }
 
+void StartGameRecord(int setUp, int fiftyMoveCount) {
+  if (fiftyMoveCount < 0) fiftyMoveCount = 0;
+  if (fiftyMoveCount > MAX_HALF_MOVE_CLOCK) fiftyMoveCount = MAX_HALF_MOVE_CLOCK;
+  mainBoard.gamePly = setUp ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
+  // The last capture or pawn move lies fiftyMoveCount half-moves back,
+  // before the record begins when the count is larger than the ply.
+  lastIrreversiblePly = mainBoard.gamePly - fiftyMoveCount;
+  gamePlyOffset = 0;
+  memset(gameHistory, 0, sizeof(gameHistory));
+  if (setUp)
+    strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
+  else
+    bookLine[0] = 0;
+}
+
 void SetMoveCounters(int halfMoveClock, int moveNumber) {
-  // A clock beyond any fifty-move count, and a move number beyond any game.
-  static const int MAX_HALF_MOVE_CLOCK = 1000;
+  // A move number beyond any game.
   static const int MAX_MOVE_NUMBER = 100000;
   if (halfMoveClock < 0) halfMoveClock = 0;
   if (halfMoveClock > MAX_HALF_MOVE_CLOCK) halfMoveClock = MAX_HALF_MOVE_CLOCK;
@@ -85,14 +86,11 @@ void SetMoveCounters(int halfMoveClock, int moveNumber) {
 int NewGame() {
   endSearch = 3;
   ReadFen(START_POSITION, mainBoard);
-  mainBoard.gamePly = 0;
-  gamePlyOffset = 0;
+  StartGameRecord(0, 0);
   computerSide = 1;
   forceMode = 0;
   comptime = opptime = baseMinutes * 60;
   ClearSearchMemory();
-  bookLine[0] = 0;
-  memset(gameHistory, 0, sizeof(gameHistory));
   return 1;
 }
 
@@ -142,8 +140,6 @@ static Move TableMove(const Board& board) {
 static int PliesToMate(const Line& line) {
   // The walk may run inside the search's thinking report: the attack maps
   // of the last generation are the search's and are put back.
-  u64 savedFrom[64];
-  memcpy(savedFrom, attackFrom, sizeof(savedFrom));
   u64 savedWhite = whiteAttacks, savedBlack = blackAttacks;
   int savedInCheck = inCheck;
 
@@ -165,7 +161,6 @@ static int PliesToMate(const Line& line) {
     MakeMove(list[found], board);
   }
 
-  memcpy(attackFrom, savedFrom, sizeof(savedFrom));
   whiteAttacks = savedWhite;
   blackAttacks = savedBlack;
   inCheck = savedInCheck;

@@ -103,6 +103,15 @@ int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSi
 // for the search's path, whose positions count as repetitions too.
 constexpr int MAX_GAME_PLIES = GAME_HISTORY_SIZE - 256;
 
+// Starts the game record afresh at the position on mainBoard: no earlier
+// positions, fiftyMoveCount half-moves since the last capture or pawn move
+// (0 to MAX_HALF_MOVE_CLOCK). A set-up position (setUp 1) starts at ply 2
+// or 3 as the side to move gives, and the text book, which knows games from
+// the start, does not follow it; otherwise the game starts at ply 0 with an
+// empty book line. Every way to a new position (new game, set-up, a
+// protocol's position, each line of a test suite) goes through here.
+void StartGameRecord(int setUp, int fiftyMoveCount);
+
 // The counters at the end of a set-up position's FEN, for the game on
 // mainBoard: the fifty-move count goes on from the half-move clock and the
 // game's half-moves from the move number (both clamped to sane ranges).

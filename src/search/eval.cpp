@@ -2,42 +2,14 @@
 // shield in the middle game and square control from the attack maps.
 #include "search/eval.h"
 
+#include "board/material.h"
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "search/search.h"
 
-// Piece-square tables as drawn: rank 8 first, each rank from the a-file to
+// The kings' tables as drawn: rank 8 first, each rank from the a-file to
 // the h-file. Square s (h1 = 0, a8 = 63) is entry 63 - s of a drawn table.
-static const int pawnDrawn[64] = {
-     0,  0,  0,  0,  0,  0,  0,  0,
-    40, 40, 40, 40, 40, 40, 40, 40,
-    30, 30, 30, 30, 30, 30, 30, 30,
-    20, 20, 20, 20, 20, 20, 20, 20,
-    15, 15, 15, 15, 15, 15, 15, 15,
-    10, 10, 10, 10, 10, 10, 10, 10,
-     5,  5,  5,  5,  5,  5,  5,  5,
-     0,  0,  0,  0,  0,  0,  0,  0,
-};
-static const int knightDrawn[64] = {
-    -10, -10, -10, -10, -10, -10, -10, -10,
-    -10,   0,   0,   0,   0,   0,   0, -10,
-    -10,   0,   6,   6,   6,   6,   0, -10,
-    -10,   0,   6,  12,  12,   6,   0, -10,
-    -10,   0,   6,  12,  12,   6,   0, -10,
-    -10,   0,   6,   6,   6,   6,   0, -10,
-    -10,   0,   0,   0,   0,   0,   0, -10,
-    -10, -30, -10, -10, -10, -10, -30, -10,
-};
-static const int bishopDrawn[64] = {
-    -10, -10, -10, -10, -10, -10, -10, -10,
-    -10,   0,   0,   0,   0,   0,   0, -10,
-    -10,   0,   5,   5,   5,   5,   0, -10,
-    -10,   0,   5,  10,  10,   5,   0, -10,
-    -10,   0,   5,  10,  10,   5,   0, -10,
-    -10,   0,   5,   5,   5,   5,   0, -10,
-    -10,   0,   0,   0,   0,   0,   0, -10,
-    -10, -10, -20, -10, -10, -20, -10, -10,
-};
+// Pawns, knights, bishops, rooks and queens are valued in board/material.h.
 static const int kingWhiteDrawn[64] = {
     -40, -40, -40, -40, -40, -40, -40, -40,
     -40, -40, -40, -40, -40, -40, -40, -40,
@@ -72,11 +44,6 @@ static const int kingEndgameDrawn[64] = {
 // The table entry of square s.
 static inline int At(const int* drawn, int s) { return drawn[63 - s]; }
 
-static const int PAWN_VALUE = 100;
-static const int KNIGHT_VALUE = 300;
-static const int BISHOP_VALUE = 330;
-static const int ROOK_VALUE = 500;
-static const int QUEEN_VALUE = 900;
 static const int KING_VALUE = 3000;
 static const int FREE_FILE_BONUS = 25;
 static const int PROTECTED_BONUS = 15;
@@ -164,21 +131,15 @@ int EvaluateWithMaps(const Board& board, int depth) {
   const bool middleGame = PopCount(board.wPieces | board.bPieces) >= MIDDLE_GAME_PIECES;
   const u64 wPawn = board.wPawn, bPawn = board.bPawn;
 
-  // Pawns: material and table, a free file ahead, a pawn diagonally behind.
-  score += PAWN_VALUE * (PopCount(wPawn) - PopCount(bPawn));
-  for (u64 p = wPawn; p; p &= p - 1) score += At(pawnDrawn, FirstSquare(p));
-  for (u64 p = bPawn; p; p &= p - 1) score -= At(pawnDrawn, 63 - FirstSquare(p));
+  // Material and the tables of pawns, knights and bishops: the board's
+  // running sum.
+  score += (int)board.material;
+
+  // Pawns: a free file ahead, a pawn diagonally behind.
   score += FREE_FILE_BONUS * (PopCount(wPawn & ~SouthSpan(bPawn)) - PopCount(bPawn & ~NorthSpan(wPawn)));
   const u64 wProtected = wPawn & (((wPawn >> 9) & ~FILE_H) | ((wPawn >> 7) & ~FILE_A));
   const u64 bProtected = bPawn & (((bPawn << 7) & ~FILE_H) | ((bPawn << 9) & ~FILE_A));
   score += PROTECTED_BONUS * (PopCount(wProtected) - PopCount(bProtected));
-
-  for (u64 p = board.wKnight; p; p &= p - 1) score += KNIGHT_VALUE + At(knightDrawn, FirstSquare(p));
-  for (u64 p = board.bKnight; p; p &= p - 1) score -= KNIGHT_VALUE + At(knightDrawn, 63 - FirstSquare(p));
-  for (u64 p = board.wBishop; p; p &= p - 1) score += BISHOP_VALUE + At(bishopDrawn, FirstSquare(p));
-  for (u64 p = board.bBishop; p; p &= p - 1) score -= BISHOP_VALUE + At(bishopDrawn, 63 - FirstSquare(p));
-  score += ROOK_VALUE * (PopCount(board.wRook) - PopCount(board.bRook));
-  score += QUEEN_VALUE * (PopCount(board.wQueen) - PopCount(board.bQueen));
 
   for (u64 p = board.wKing; p; p &= p - 1) {
     score += KING_VALUE;

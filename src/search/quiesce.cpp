@@ -2,6 +2,9 @@
 #include "search/quiesce.h"
 
 #include <cstdio>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/poll.h"
 #include "board/movegen.h"
@@ -37,18 +40,24 @@ static int NoMoveScore(const Board& board, int depth, int alpha) {
 int Quiesce(Board& board, int depth, int alpha, int beta) {
   if (killerPly + quiescePly > selDepth) selDepth = killerPly + quiescePly;
   // The captures, in the order KeepCaptures would leave them from the full
-  // list; a list the walkers would not finish counts as no moves.
+  // list; a list the walkers would not finish counts as no moves. When the
+  // attack maps alone show that the position has moves and fewer than the
+  // limit, the captures are generated only if standing pat does not cut.
   Move list[MOVE_LIST_SIZE];
   int legalCount;
-  GenerateCaptures(board, list, legalCount);
-  if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
-  SortTopCaptures(list);
+  const bool movesSure = FormAttackUnions(board);
+  if (!movesSure) {
+    GenerateCaptures(board, list, legalCount);
+    if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
+  }
 
-  // Stand pat: the side to move may decline every capture. The generator
-  // has built this position's attack maps.
+  // Stand pat: the side to move may decline every capture. The attack maps
+  // are this position's.
   int e = EvaluateWithMaps(board, depth);
   if (e >= beta) return beta;
   if (e > alpha) alpha = e;
+  if (movesSure) GenerateFormedCaptures(board, list);
+  SortTopCaptures(list);
 
   for (int i = 0; list[i]; i++) {
     if (endSearch == 3) return alpha;  // stopped: no further node
@@ -127,16 +136,32 @@ void SelectMove(Move* list, int* keys, int n, int i) {
   if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
   int key = keys[i];
   Move move = list[i];
-  for (int j = i + 1; j < n; j++) {
-    if (keys[j] > key) {
-      keys[i] = keys[j];
-      keys[j] = key;
-      key = keys[i];
-      list[i] = list[j];
-      list[j] = move;
-      move = list[i];
+  // Every key above the running best trades places with it.
+  auto trade = [&](int j) {
+    keys[i] = keys[j];
+    keys[j] = key;
+    key = keys[i];
+    list[i] = list[j];
+    list[j] = move;
+    move = list[i];
+  };
+  int j = i + 1;
+#ifdef __SSE2__
+  // Four keys at a time, as far as the next one above the running best.
+  while (j + 4 <= n) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + j));
+    const int above = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(four, _mm_set1_epi32(key))));
+    if (above == 0) {
+      j += 4;
+      continue;
     }
+    j += __builtin_ctz((unsigned)above);
+    trade(j);
+    j++;
   }
+#endif
+  for (; j < n; j++)
+    if (keys[j] > key) trade(j);
 }
 
 void OrderMoves(const Board& board, Move* list, int n, int depth) {

@@ -68,13 +68,44 @@ void DumpSearchError(const Board& board, const Move& move) {
   printf("FEN: %s\n", fen);
 }
 
-// An earlier position of the game or of the search path with this key.
-static bool IsRepetition(const Board& board) {
-  int last = board.gamePly - 2;
-  if (last >= GAME_HISTORY_SIZE) last = GAME_HISTORY_SIZE - 1;
-  for (int i = last; i >= 0; i--)
-    if (gameHistory[i].hashkey == board.hashkey) return true;
+// Half-moves without capture or pawn move after which a position below the
+// root is a draw (unless the side to move is mated).
+static const int FIFTY_MOVE_PLIES = 100;
+
+static bool ResetsFiftyMoveCount(Move m) { return MoveCaptured(m) || (MovePiece(m) & 15) == PAWN; }
+
+// Whether the position stood before in the game or on the search path, and
+// the half-moves since the last capture or pawn move (fiftyCount). The
+// record is read back to that move only: no earlier position can recur.
+// Past the record's end its moves are not known: the scan covers the
+// record, and fiftyCount stays 0.
+static bool IsRepetition(const Board& board, int& fiftyCount) {
+  const int ply = board.gamePly;
+  const int floor = lastIrreversiblePly > 0 ? lastIrreversiblePly : 0;
+  fiftyCount = 0;
+  if (ply > GAME_HISTORY_SIZE) {
+    const int lowest = floor > 0 ? floor - 1 : 0;  // the record of the position at ply floor
+    for (int i = GAME_HISTORY_SIZE - 1; i >= lowest; i--)
+      if (gameHistory[i].hashkey == board.hashkey) return true;
+    return false;
+  }
+  // Move i leads from the position of record i - 1 to that of record i.
+  int i = ply - 1;
+  for (; i >= floor; i--) {
+    if (ResetsFiftyMoveCount(gameHistory[i].move)) {
+      fiftyCount = ply - i - 1;
+      return false;
+    }
+    if (i >= 1 && gameHistory[i - 1].hashkey == board.hashkey) return true;
+  }
+  fiftyCount = ply - lastIrreversiblePly;
   return false;
+}
+
+// Whether the side to move is mated: in check with no legal move.
+__attribute__((noinline)) static bool IsMated(const Board& board) {
+  Move list[MOVE_LIST_SIZE];
+  return GenerateMoves(board, list) == 0 && inCheck;
 }
 
 static bool NullMoveAllowed(const Board& board, int depth, bool root, int nullFlag, int nodeInCheck) {
@@ -100,11 +131,16 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   const bool root = depth >= rootDepth;
   if (killerPly > selDepth) selDepth = killerPly;
 
-  // Step 1. Repetition: one earlier occurrence scores as a draw; the root
-  // position itself is always searched.
-  if (!root && IsRepetition(board)) {
-    line.count = 0;
-    return 0;
+  // Step 1. Repetition: one earlier occurrence scores as a draw, and so
+  // does a fifty-move count of 100 half-moves unless the side to move is
+  // mated (the search below finds the mate). The root position itself is
+  // always searched.
+  if (!root) {
+    int fiftyCount;
+    if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) {
+      line.count = 0;
+      return 0;
+    }
   }
 
   // Step 2. Transposition table; a usable score ends the node below the root.
@@ -155,6 +191,13 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   Line local;
   local.count = 0;
 
+  // The first move is brought into place now, so that its table entry can
+  // be on its way during the null move search.
+  if (!root) {
+    SelectMove(list, keys, n, 0);
+    HashPrefetch(KeyAfterMove(board, list[0]));
+  }
+
   // Step 7. Null move: let the opponent move twice; if that still fails to
   // reach beta, this node is good enough to cut.
   if (NullMoveAllowed(board, depth, root, nullFlag, nodeInCheck)) {
@@ -173,23 +216,27 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     if (v >= beta) return beta;
   }
 
-  // Step 8. The moves.
-  if (!root) SelectMove(list, keys, n, 0);
+  // Step 8. The moves. aheadKey is the key whose table entry was asked for
+  // while the previous move was searched (0 for none).
+  u64 aheadKey = 0;
   for (int i = 0; list[i]; i++) {
     // A stopped search enters no further node, so a node limit holds exactly.
     if (endSearch == 3) return alpha;
     // The next move is brought into place now, so that its table entry can
     // be on its way while this move is searched.
+    const u64 requested = aheadKey;
+    aheadKey = 0;
     if (!root && list[i + 1]) {
       SelectMove(list, keys, n, i + 1);
-      HashPrefetch(KeyAfterMove(board, list[i + 1]));
+      aheadKey = KeyAfterMove(board, list[i + 1]);
+      HashPrefetch(aheadKey);
     }
     const Move m = list[i];
     if (root) rootMoveIndex = i;
     if (root) ReportRootMove(m, i + 1);
     u64 savedKey = board.hashkey;
     MakeMove(list[i], board);
-    HashPrefetch(board.hashkey);
+    if (board.hashkey != requested) HashPrefetch(board.hashkey);
     CountNode();
     if (searchError) {
       printf("Search ErrorS tracing back to depth %d.\n", depth);

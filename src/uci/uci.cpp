@@ -538,8 +538,9 @@ static int PlacementIsWellFormed(const char* text, size_t length) {
 }
 
 // Checks a FEN (placement, side to move, castling, en passant; the move
-// counters may follow) and writes the position as the engine reads it into
-// usable. Returns the reason it cannot be played from, nullptr when it can.
+// counters may follow) and writes the position as the engine reads it, with
+// the counters as given, into usable. Returns the reason it cannot be played
+// from, nullptr when it can.
 static const char* CheckFen(const char* fen, char* usable) {
   char fields[6][UCI_WORD_SIZE];
   const char* rest = fen;

@@ -469,14 +469,13 @@ static void CommandSetboard(const char* line, const char*) {
     return;
   }
   searchStartTime = ReadClock();
-  strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
-  mainBoard.gamePly = mainBoard.onMove == WHITE ? 2 : 3;
-  memset(gameHistory, 0, sizeof(gameHistory));
   ForgetSavedStates();
   // The half-move clock and the move number carry the game on; without them
   // it starts at move 1 with no half-move counted.
   int halfMoveClock = 0, moveNumber = 1;
   const char* operations = ReadMoveCounters(rest, &halfMoveClock, &moveNumber);
+  // A game of its own from here: no earlier positions, the FEN's counters.
+  StartGameRecord(1, halfMoveClock);
   SetMoveCounters(halfMoveClock, moveNumber);
   ReadEpdOperations(operations ? operations : rest);
   if (analysisMode) analysisDue = 1;

@@ -94,6 +94,43 @@ TEST(Tables, SlidingLookupsAgreeWithARayWalker) {
   }
 }
 
+// The magic lookups answer what the rotated-layout lookups answer, on every
+// square: for every occupancy of the rook's and of the bishop's mask, alone
+// and with random pieces elsewhere (the lines' end squares among them), and
+// for random occupancies of the whole board, sparse and dense.
+TEST(Tables, MagicLookupsAgreeWithTheRotatedLookups) {
+  auto check = [](int s, u64 occupied) {
+    const Layouts l = LayoutsOf(occupied);
+    const u64 rotatedRook = RankAttacksOf(s, l.plain) | FileAttacksOf(s, l.l90);
+    const u64 rotatedBishop = DiagA1H8AttacksOf(s, l.a1h8) | DiagH1A8AttacksOf(s, l.h1a8);
+    ASSERT_EQ(RookAttacks(s, occupied), rotatedRook) << s << " " << occupied;
+    ASSERT_EQ(BishopAttacks(s, occupied), rotatedBishop) << s << " " << occupied;
+  };
+  std::mt19937_64 rng(2026);
+  int checked = 0;
+  for (int s = 0; s < 64; s++) {
+    for (const u64 mask : {rookMagics[s].mask, bishopMagics[s].mask}) {
+      u64 subset = 0;
+      do {
+        check(s, subset);
+        check(s, subset | (rng() & ~mask));
+        checked += 2;
+        subset = (subset - mask) & mask;
+      } while (subset);
+    }
+    for (int trial = 0; trial < 2000; trial++) {
+      u64 occupied = rng() & rng();
+      if (trial % 3 == 0) occupied |= rng();
+      if (trial % 3 == 1) occupied &= rng();
+      check(s, occupied);
+      checked++;
+    }
+    if (testing::Test::HasFatalFailure()) return;
+  }
+  // 4096 rook occupancies on a corner, 32 bishop ones; more inside.
+  EXPECT_GT(checked, 64 * 2000 + 4 * 2 * 4096);
+}
+
 TEST(Tables, SlidingExamples) {
   Layouts l = LayoutsOf(Squares({"e1", "b1"}));
   EXPECT_EQ(RankAttacksOf(Sq("e1"), l.plain), Squares({"b1", "c1", "d1", "f1", "g1", "h1"}));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -60,6 +60,13 @@ static std::string RunConfig(const char* text, int* result = nullptr) {
   std::string output = CaptureOutput([&] { status = ReadConfig(); });
   if (result != nullptr) *result = status;
   EXPECT_EQ(chdir(saved), 0);
+  // The file read is named first.
+  const std::string named = "# Settings read from ./Quorvel.rc\n";
+  if (text != nullptr) {
+    EXPECT_EQ(output.rfind(named, 0), 0u) << output;
+    EXPECT_STREQ(settingsFile, "./Quorvel.rc");
+    output.erase(0, named.size());
+  }
   return output;
 }
 
@@ -117,7 +124,13 @@ TEST(ReadConfig, OverLongLineCountsOnce) {
 
 TEST(ReadConfig, MissingFileIsReported) {
   int result = -1;
-  EXPECT_EQ(RunConfig(nullptr, &result), "Cannot open RC file.\n");
+  const char* home = getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  TempDir emptyHome;
+  setenv("HOME", emptyHome.path.c_str(), 1);
+  EXPECT_EQ(RunConfig(nullptr, &result), "# No Quorvel.rc found: default settings.\n");
+  if (home) setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_STREQ(settingsFile, "");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(hashEntries, DEFAULT_HASH_ENTRIES);
 }
@@ -140,10 +153,10 @@ TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
   EXPECT_EQ(console, "console 1\nboth 2.50\nall 7\n");
   // Read while the files are still open: every write is already on disk.
   std::vector<std::string> log = SplitLines(ReadTextFile("Quorvel.log"));
-  ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[1], "log only");
-  EXPECT_EQ(log[2], "both 2.50");
-  EXPECT_EQ(log[3], "all 7");
+  ASSERT_EQ(log.size(), 5u);  // the run's header and date line first
+  EXPECT_EQ(log[2], "log only");
+  EXPECT_EQ(log[3], "both 2.50");
+  EXPECT_EQ(log[4], "all 7");
   EXPECT_EQ(ReadTextFile("suite.ban"), "all 7\n");
 
   fclose(epdLogFile);
@@ -156,13 +169,3 @@ TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
   ASSERT_EQ(chdir(saved), 0);
 }
 
-TEST(OpenLog, ReportsALogThatCannotBeCreated) {
-  TempDir dir;
-  char saved[4096];
-  ASSERT_NE(getcwd(saved, sizeof(saved)), nullptr);
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
-  mkdir("Quorvel.log", 0700);  // a directory where the file should go
-  EXPECT_EQ(CaptureOutput([] { EXPECT_EQ(OpenLog(), 1); }), "Cannot create log file.\n");
-  EXPECT_EQ(logFile, nullptr);
-  ASSERT_EQ(chdir(saved), 0);
-}

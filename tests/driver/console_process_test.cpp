@@ -2,6 +2,7 @@
 // positions, the benchmark, status, history and the EPD runner.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,65 @@ TEST(ConsoleTools, EpdScoreWritesTheAnalysisFile) {
   EXPECT_EQ(lines[1].rfind("\"mate1\"     Rd8#     d1d8  1  31990 ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("\"two\"      Rd1     MULT ", 0), 0u) << lines[2];
   EXPECT_TRUE(lines.size() == 3 || (lines.size() == 4 && lines[3].empty()));
+}
+
+// Each line of a suite is a position of its own, however long the suite:
+// 120 mates in one with the rook on one of five files, and line 110 is
+// searched and scored as its own, not judged a game drawn by the fifty-move
+// rule of a game made of the lines before it.
+TEST(ConsoleTools, EpdScoreSearchesEveryLineOfALongSuite) {
+  TempDir dir;
+  const char* const firstRanks[] = {"R5K1", "1R4K1", "2R3K1", "3R2K1", "4R1K1"};
+  std::string suite;
+  for (int n = 1; n <= 120; n++) {
+    const int f = (n - 1) % 5;
+    suite += std::string("6k1/5ppp/8/8/8/8/5PPP/") + firstRanks[f] + " w - - bm R" + (char)('a' + f) + "8#; id \"p" +
+             std::to_string(n) + "\";\n";
+  }
+  WriteTextFile(dir.File("suite.epd"), suite);
+  WriteTextFile(dir.File("Quorvel.rc"), "hash 1\n");
+  std::vector<std::string> output;
+  ASSERT_TRUE(RunUntilLine(dir.path, "sd 1\nepdscore suite.epd 0\n", "Done EPD", &output, 120000));
+  std::string run;
+  for (const std::string& line : output) run += line + "\n";
+  EXPECT_FALSE(Contains(run, "1/2-1/2")) << run;
+  EXPECT_FALSE(Contains(run, "Entering forcemode")) << run;
+  const std::vector<std::string> lines = SplitLines(ReadTextFile(dir.File("suite.epd.ban")));
+  ASSERT_GE(lines.size(), 121u);
+  // Line 110 has the rook on the e-file: Re8 mates.
+  EXPECT_EQ(lines[110].rfind("\"p110\"     Re8#     e1e8  1  31990 ", 0), 0u) << lines[110];
+  for (int n = 1; n <= 120; n++) {
+    const char f = (char)('a' + (n - 1) % 5);
+    EXPECT_TRUE(Contains(lines[n], std::string(" ") + f + "1" + f + "8 ")) << lines[n];
+  }
+}
+
+// The "hmvc" operation sets the line's fifty-move count: at 99 every reply
+// of a queen-up position reaches 100 and scores as a draw. A line that
+// cannot be searched says so in the analysis file.
+TEST(ConsoleTools, EpdScoreTakesTheFiftyMoveCountAndNamesUnsearchedLines) {
+  TempDir dir;
+  WriteTextFile(dir.File("suite.epd"),
+                "4k3/8/8/8/8/8/8/Q3K3 w - - id \"fresh\";\n"
+                "4k3/8/8/8/8/8/8/Q3K3 w - - hmvc 99; id \"fifty\";\n"
+                "7k/5Q2/6K1/8/8/8/8/8 b - - id \"stale\";\n"
+                "no position here\n"
+                "4k3/8/8/8/8/8/8/Q3K3 w - - id \"last\";\n");
+  WriteTextFile(dir.File("Quorvel.rc"), "hash 1\n");
+  std::vector<std::string> output;
+  ASSERT_TRUE(RunUntilLine(dir.path, "sd 2\nepdscore suite.epd 0\n", "Done EPD", &output));
+  const std::vector<std::string> lines = SplitLines(ReadTextFile(dir.File("suite.epd.ban")));
+  ASSERT_GE(lines.size(), 6u) << ReadTextFile(dir.File("suite.epd.ban"));
+  auto score = [](const std::string& line) {
+    char id[32];
+    int depth = 0, value = 0;
+    return sscanf(line.c_str(), "%31s %d %d", id, &depth, &value) == 3 ? value : -99999;
+  };
+  EXPECT_GT(score(lines[1]), 500) << lines[1];
+  EXPECT_EQ(score(lines[2]), 0) << lines[2];
+  EXPECT_EQ(lines[3], "\"stale\" line 3 not searched: no legal move (stalemate)");
+  EXPECT_EQ(lines[4], "line 4 not searched: not a position");
+  EXPECT_GT(score(lines[5]), 500) << lines[5];
 }
 
 TEST(ConsoleTools, EpdScoreOnAMissingFile) {

@@ -2,9 +2,11 @@
 // commands of the main loop, each run in a fresh working directory.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <regex>
 #include <string>
@@ -55,20 +57,23 @@ TEST(EngineStartUp, WithoutRcFileUsesDefaultsAndWritesTheLog) {
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
   std::vector<std::string> lines = WithoutSpeedThinking(run.output);
-  ASSERT_EQ(lines.size(), 7u) << run.output;
-  EXPECT_EQ(lines[0], "Cannot open RC file.");
-  EXPECT_EQ(lines[1], "Resource file not found.");
-  EXPECT_EQ(lines[2], "Cannot open book2 file .");
-  EXPECT_TRUE(std::regex_match(lines[3], SPEED_LINE)) << lines[3];
-  EXPECT_EQ(lines[4], "Welcome to Quorvel 2.26");
+  // No settings file, so no book named: nothing is said about a book.
+  ASSERT_EQ(lines.size(), 5u) << run.output;
+  EXPECT_EQ(lines[0], "# No Quorvel.rc found: default settings.");
+  EXPECT_TRUE(std::regex_match(lines[1], SPEED_LINE)) << lines[1];
+  EXPECT_EQ(lines[2], "Welcome to Quorvel 2.26");
   std::smatch count;
-  ASSERT_TRUE(std::regex_match(lines[5], count, GENERATED_LINE)) << lines[5];
+  ASSERT_TRUE(std::regex_match(lines[3], count, GENERATED_LINE)) << lines[3];
   EXPECT_LT(std::stoi(count[1]), 200);
-  EXPECT_EQ(lines[6], "Received quit. Need to exit game.");
+  EXPECT_EQ(lines[4], "Received quit. Need to exit game.");
 
+  // The run's header, the date line, which settings were read, then the
+  // search output of the run.
   std::vector<std::string> log = SplitLines(ReadTextFile(dir.File("Quorvel.log")));
-  ASSERT_GE(log.size(), 1u);  // the date line, then the search output of the run
-  EXPECT_TRUE(log[0] == before || log[0] == after) << log[0];
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0].rfind("==== Quorvel 2.26, process ", 0), 0u) << log[0];
+  EXPECT_TRUE(log[1] == before || log[1] == after) << log[1];
+  EXPECT_EQ(log[2], "# No Quorvel.rc found: default settings.");
 }
 
 TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
@@ -81,21 +86,23 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
                 "kibitz off\n"
                 "colour white\n"
                 "hash 5000\n"
-                "resign 300\n");
-  // An old log is replaced.
+                "resign 300\n"
+                "book missing.bin\n");
+  // The log of the runs before is kept: this run is appended.
   WriteTextFile(dir.File("Quorvel.log"), "old log line\n");
   EngineRun run = RunEngine("exit\n", dir.path);
   ASSERT_FALSE(run.timedOut);
   EXPECT_EQ(run.exitStatus, 0);
   std::vector<std::string> lines = WithoutSpeedThinking(run.output);
   const std::vector<std::string> expected = {
+      "# Settings read from ./Quorvel.rc",
       "# Resign Threshold set to -5",
       "Invalid resign threshold.  Default 1000 set.",
       "tellics kibitz kibitz is on.",
       "Error (unknown RC command): colour",
       "Error (hash size must be 1 to 4294 MB): 5000",
       "# Resign Threshold set to 300",
-      "Cannot open book2 file .",
+      "Cannot open book2 file missing.bin.",
   };
   ASSERT_GE(lines.size(), expected.size() + 4) << run.output;
   for (size_t i = 0; i < expected.size(); i++) EXPECT_EQ(lines[i], expected[i]);
@@ -103,7 +110,39 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
   EXPECT_EQ(lines[expected.size() + 1], "Welcome to Quorvel 2.26");
   EXPECT_TRUE(std::regex_match(lines[expected.size() + 2], GENERATED_LINE));
   EXPECT_EQ(lines[expected.size() + 3], "Received exit. Exiting game.");
-  EXPECT_EQ(ReadTextFile(dir.File("Quorvel.log")).find("old log line"), std::string::npos);
+  std::vector<std::string> log = SplitLines(ReadTextFile(dir.File("Quorvel.log")));
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], "old log line");
+  EXPECT_EQ(log[1].rfind("==== Quorvel 2.26, process ", 0), 0u) << log[1];
+  EXPECT_EQ(log[3], "# Settings read from ./Quorvel.rc");
+}
+
+// A GUI that starts the engine in the binary's own folder (PyChess does):
+// with no Quorvel.rc there or in ~/.quorvel the installed default is read,
+// found from the binary's place PREFIX/games.
+TEST(EngineStartUp, ReadsTheInstalledDefaultFromAnyFolder) {
+  TempDir prefix, home;
+  ASSERT_EQ(mkdir(prefix.File("games").c_str(), 0755), 0);
+  for (const char* folder : {"share", "share/games", "share/games/quorvel"})
+    ASSERT_EQ(mkdir(prefix.File(folder).c_str(), 0755), 0);
+  const std::string binary = prefix.File("games/quorvel");
+  WriteTextFile(binary, ReadTextFile(QUORVEL_BINARY));
+  ASSERT_EQ(chmod(binary.c_str(), 0755), 0);
+  const std::string settings = prefix.File("share/games/quorvel/Quorvel.rc");
+  WriteTextFile(settings, "resign 321\n");
+  const char* h = getenv("HOME");
+  const std::string savedHome = h ? h : "";
+  setenv("HOME", home.path.c_str(), 1);
+
+  EngineProcess engine;
+  ASSERT_TRUE(StartEngine(engine, prefix.File("games"), binary));
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadUntil(engine, "# Resign Threshold set to 321", &lines)) << lines.size();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "# Settings read from " + settings);
+  SendLine(engine, "quit");
+  EXPECT_TRUE(WaitForExit(engine));
+  if (h) setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST(EngineCommands, RepliesToEachLine) {

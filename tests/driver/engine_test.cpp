@@ -51,6 +51,7 @@ TEST(NewGame, ResetsTheGameAndKeepsTheSettings) {
   EXPECT_EQ(history[1][2], 0u);
   EXPECT_EQ(killerMove[3], 0u);
   EXPECT_EQ(killerPly, 0);
+  EXPECT_EQ(lastIrreversiblePly, 0);  // the old game's last capture is not this one's
   // The settings stay.
   EXPECT_EQ(baseMinutes, 2.0);
   EXPECT_EQ(movesPerControl, 30);
@@ -59,7 +60,40 @@ TEST(NewGame, ResetsTheGameAndKeepsTheSettings) {
   EXPECT_EQ(ponderMode, 1);
   EXPECT_EQ(postMode, 0);
   EXPECT_EQ(kibitzMode, 1);
-  EXPECT_EQ(lastIrreversiblePly, 9);
+}
+
+// A position with its moves starts a game record of its own: the fifty-move
+// count from the FEN's half-move clock, the moves recorded, nothing of the
+// game before.
+TEST(SetPosition, StartsTheGameRecordWithTheHalfMoveClock) {
+  struct Case {
+    const char* fen;
+    const char* moves;
+    int gamePly;
+    int fiftyCount;  // gamePly - lastIrreversiblePly
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, 0, 0},
+      {nullptr, "g1f3 g8f6 f3g1", 3, 3},
+      {nullptr, "g1f3 e7e5", 2, 0},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 37 80", nullptr, 2, 37},
+      {"4k3/8/8/8/8/8/8/R3K3 b - - 7 80", nullptr, 3, 7},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 37 80", "a1a2 e8d8", 4, 39},
+      {"4k3/8/8/8/8/8/8/R3K3 w - -", nullptr, 2, 0},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 99999 1", nullptr, 2, MAX_HALF_MOVE_CLOCK},
+      {"4k3/8/8/8/8/8/8/R3K3 w - - 5x 1", nullptr, 2, 0},
+  };
+  for (const Case& c : cases) {
+    lastIrreversiblePly = 500;
+    gameHistory[0] = {123u, 456u, 7};
+    EXPECT_EQ(CaptureOutput([&] { EXPECT_EQ(SetPosition(c.fen, c.moves, nullptr, 0), 1); }), "");
+    const char* what = c.fen ? c.fen : c.moves ? c.moves : "start";
+    EXPECT_EQ(mainBoard.gamePly, c.gamePly) << what;
+    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.fiftyCount) << what;
+    if (c.moves == nullptr) {
+      EXPECT_EQ(gameHistory[0].hashkey, 0u) << what;
+    }
+  }
 }
 
 TEST(ClearSearchMemory, ZeroesTheTableButNotItsSpareEntries) {

@@ -106,7 +106,8 @@ TEST(GuiCommandsProcess, DrawRulesCountRightAfterTakeBack) {
   std::vector<std::string> threeTimes;
   for (int i = 0; i < 3; i++) threeTimes.insert(threeTimes.end(), shuffle.begin(), shuffle.end());
   const char* const quietFen = "4k3/8/4r3/8/8/8/P7/R3K3 w - -";
-  // 105 half-moves without capture or pawn move draw (the FEN's clock is 0).
+  // The claim comes past 104 half-moves without capture or pawn move,
+  // counted from the set-up position.
   const std::vector<std::string> walk = QuietWalk(quietFen, 105);
   ASSERT_EQ(walk.size(), 105u);
   std::vector<std::string> walked100(walk.begin(), walk.begin() + 100);

@@ -5,6 +5,7 @@
 
 #include "board/fen.h"
 #include "board/hashkeys.h"
+#include "board/material.h"
 #include "board/movegen.h"
 #include "board/verify.h"
 #include "capture.h"
@@ -28,8 +29,8 @@ bool IsDoubleStep(Move m) {
 
 // Every pseudo-legal move of positions holding quiet moves, captures,
 // double steps, en passant for both sides, every promotion with and without
-// capture for both sides and all four castlings: make keeps the key and the
-// rotated boards right and records the move; unmake restores the board bit
+// capture for both sides and all four castlings: make keeps the key, the
+// material sum and the rotated boards right and records the move; unmake restores the board bit
 // for bit and the move word.
 TEST(MakeMove, EveryMoveMakesAndUnmakesExactly) {
   const char* fens[] = {
@@ -62,6 +63,7 @@ TEST(MakeMove, EveryMoveMakesAndUnmakesExactly) {
         EXPECT_EQ(predicted, b.hashkey) << what;
       }
       EXPECT_EQ(CaptureOutput([&] { EXPECT_EQ(VerifyRotated(b), 1) << what; }), "");
+      EXPECT_EQ(b.material, MaterialOf(b)) << what;
       EXPECT_EQ(b.gamePly, 8);
       EXPECT_EQ(gameHistory[7].move, generated) << what;
       EXPECT_EQ(gameHistory[7].hashkey, b.hashkey) << what;

@@ -69,8 +69,10 @@ void CompareTree(Board& b, int depth, const char* fen, int& nodesChecked) {
 
 // Compares the capture generator with the full list at every node of the
 // tree: the same captures in the same order, the count of all legal moves,
-// the same check flag and attack maps.
-void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen) {
+// the same check flag and attack maps, and those maps the unions that
+// BuildAttackMaps and FormAttackUnions form; FormAttackUnions vouches for
+// a move count only when it holds.
+void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen, int& surelyCounted) {
   Move list[MOVE_LIST_SIZE];
   const int count = GenerateMoves(b, list);
   const int fullInCheck = inCheck;
@@ -87,11 +89,30 @@ void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen
   ASSERT_EQ(inCheck, fullInCheck) << fen;
   ASSERT_EQ(whiteAttacks, fullWhite) << fen;
   ASSERT_EQ(blackAttacks, fullBlack) << fen;
+  BuildAttackMaps(b);
+  ASSERT_EQ(whiteAttacks, fullWhite) << fen;
+  ASSERT_EQ(blackAttacks, fullBlack) << fen;
+  inCheck = -1;
+  const int sure = FormAttackUnions(b);
+  ASSERT_EQ(whiteAttacks, fullWhite) << fen;
+  ASSERT_EQ(blackAttacks, fullBlack) << fen;
+  ASSERT_EQ(inCheck, fullInCheck) << fen;
+  if (sure) {
+    ASSERT_GT(count, 0) << fen;
+    ASSERT_LT(count, MOVE_LIST_LIMIT) << fen;
+    Move formed[MOVE_LIST_SIZE];
+    const int formedCount = GenerateFormedCaptures(b, formed);
+    ASSERT_EQ(std::vector<Move>(formed, formed + formedCount), expected) << fen;
+    ASSERT_EQ(formed[formedCount], 0u);
+    ASSERT_EQ(whiteAttacks, fullWhite) << fen;
+    ASSERT_EQ(blackAttacks, fullBlack) << fen;
+  }
+  surelyCounted += sure;
   capturesSeen += kept;
   if (depth <= 1) return;
   for (int i = 0; i < count; i++) {
     MakeMove(list[i], b);
-    CompareCapturesTree(b, depth - 1, fen, capturesSeen);
+    CompareCapturesTree(b, depth - 1, fen, capturesSeen, surelyCounted);
     UnmakeMove(list[i], b);
     if (testing::Test::HasFatalFailure()) return;
   }
@@ -244,12 +265,14 @@ TEST(MoveGeneration, AgreesWithMakeAndTestEverywhere) {
 
 TEST(MoveGeneration, CapturesAreTheFullListsCaptures) {
   int capturesSeen = 0;
+  int surelyCounted = 0;
   for (const TreeCase& c : treeCases) {
     Board b = FromFen(c.fen);
-    CompareCapturesTree(b, c.depth, c.fen, capturesSeen);
+    CompareCapturesTree(b, c.depth, c.fen, capturesSeen, surelyCounted);
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(capturesSeen, 1000);
+  EXPECT_GT(surelyCounted, 1000);
   // Mated and stalemated: no capture and no legal move.
   for (const char* fen : {"6rk/5Npp/8/8/8/8/8/6K1 b - -", "7k/5Q2/6K1/8/8/8/8/8 b - -"}) {
     Board b = FromFen(fen);
@@ -257,6 +280,7 @@ TEST(MoveGeneration, CapturesAreTheFullListsCaptures) {
     int legalCount = -1;
     EXPECT_EQ(GenerateCaptures(b, captures, legalCount), 0) << fen;
     EXPECT_EQ(legalCount, 0) << fen;
+    EXPECT_EQ(FormAttackUnions(b), 0) << fen;
   }
 }
 
@@ -313,6 +337,7 @@ TEST(MoveGeneration, ListBoundInCrowdedPositions) {
   count = GenerateCaptures(b, list, legalCount);
   EXPECT_EQ(list[count], 0u);
   EXPECT_GE(legalCount, MOVE_LIST_SIZE - 1);
+  EXPECT_EQ(FormAttackUnions(b), 0);  // too many pieces to vouch for the count
   for (int i = MOVE_LIST_SIZE; i < MOVE_LIST_SIZE + 8; i++) EXPECT_EQ(list[i], 0xDEADBEEF);
 }
 

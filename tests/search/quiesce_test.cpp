@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "board/fen.h"
 #include "board/movegen.h"
@@ -92,6 +94,39 @@ TEST(Ordering, SortTopCapturesExample) {
   EXPECT_EQ(list[1], nxr);
   EXPECT_EQ(list[2], bxn);
   EXPECT_EQ(list[3], qxp);
+}
+
+// Selection leaves moves and keys in the order of the plain walk that trades
+// the running best with every larger key it meets: ties, short lists and
+// lists that are not a multiple of four long included.
+TEST(Ordering, SelectMoveTradesLikeThePlainWalk) {
+  std::mt19937 rng(7);
+  int traded = 0;
+  for (int n : {1, 2, 3, 4, 5, 7, 8, 9, 31, 38, 64, 255}) {
+    for (int trial = 0; trial < 20; trial++) {
+      std::vector<int> keys(MOVE_LIST_SIZE), expectKeys;
+      std::vector<Move> moves(MOVE_LIST_SIZE + 1, 0), expectMoves;
+      for (int k = 0; k < n; k++) {
+        keys[k] = (int)(rng() % (trial % 2 ? 6 : 1000));  // many ties in odd trials
+        moves[k] = (Move)(k + 1);
+      }
+      expectKeys = keys;
+      expectMoves = moves;
+      for (int i = 0; i < n; i++) {
+        for (int j = i + 1; j < n; j++) {
+          if (expectKeys[j] > expectKeys[i]) {
+            std::swap(expectKeys[i], expectKeys[j]);
+            std::swap(expectMoves[i], expectMoves[j]);
+            traded++;
+          }
+        }
+        SelectMove(moves.data(), keys.data(), n, i);
+        ASSERT_EQ(moves, expectMoves) << n << " " << i;
+        ASSERT_EQ(keys, expectKeys) << n << " " << i;
+      }
+    }
+  }
+  EXPECT_GT(traded, 1000);
 }
 
 TEST(Ordering, KeepCapturesCompactsInOrder) {

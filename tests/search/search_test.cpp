@@ -20,32 +20,73 @@ using SearchTest = SearchFixture;
 }  // namespace
 
 // An earlier position of the game makes a node below the root a draw; the
-// current position's own record and the root never count.
+// current position's own record and the root never count, nor does a
+// position before the last capture or pawn move (of the record, or of the
+// game as lastIrreversiblePly gives it): it cannot recur, and a key there is
+// another position's.
 TEST_F(SearchTest, RepetitionBelowTheRootOnly) {
   struct Case {
-    int record;  // gameHistory index holding the position's key
+    int record;         // gameHistory index holding the position's key
     bool root;
+    int captureAt;      // gameHistory index of a capture, -1 for none
+    int irreversible;   // lastIrreversiblePly
     bool draw;
   };
   const Case cases[] = {
-      {0, false, true}, {8, false, true}, {9, false, false}, {0, true, false}, {8, true, false},
+      {0, false, -1, 0, true},  {8, false, -1, 0, true},  {9, false, -1, 0, false},
+      {0, true, -1, 0, false},  {8, true, -1, 0, false},
+      {4, false, 4, 0, true},   // the position the capture led to can recur
+      {4, false, 5, 0, false},  {4, false, 9, 0, false},
+      {4, false, -1, 5, true},  {4, false, -1, 6, false},
   };
   for (const Case& c : cases) {
     Board board = SetRoot(QUEEN_UP, 10);
     memset(gameHistory, 0, sizeof(gameHistory));
     ClearHashTable();
     gameHistory[c.record].hashkey = board.hashkey;
+    if (c.captureAt >= 0) gameHistory[c.captureAt].move = MakeMoveWord(Sq("d4"), Sq("d5"), BROOK, WKNIGHT, 0);
+    lastIrreversiblePly = c.irreversible;
     rootDepth = c.root ? 20 : 40;
     Line line{};
     line.count = 5;
     int v = Search(board, 20, -32700, 32700, 0, line);
+    const std::string what = std::to_string(c.record) + (c.root ? " root" : "") + " capture " +
+                             std::to_string(c.captureAt) + " irreversible " + std::to_string(c.irreversible);
     if (c.draw) {
-      EXPECT_EQ(v, 0) << c.record;
-      EXPECT_EQ(line.count, 0) << c.record;
+      EXPECT_EQ(v, 0) << what;
+      EXPECT_EQ(line.count, 0) << what;
     } else {
-      EXPECT_GT(v, 500) << c.record << (c.root ? " root" : "");
-      EXPECT_GT(line.count, 0);
+      EXPECT_GT(v, 500) << what;
+      EXPECT_GT(line.count, 0) << what;
     }
+  }
+}
+
+// Below the root a fifty-move count of 100 half-moves is a draw, unless the
+// side to move is mated; a capture or pawn move on the way starts the count
+// afresh. The root is searched at any count.
+TEST_F(SearchTest, FiftyMoveCountBelowTheRoot) {
+  struct Case {
+    const char* fen;
+    int count;  // half-moves since the last capture or pawn move at the root
+    int low, high;  // the root's score lies in [low, high]
+  };
+  const Case cases[] = {
+      {QUEEN_UP, 99, 0, 0},                            // every reply reaches 100
+      {QUEEN_UP, 97, 500, 32000},                      // two plies on, the count is 99
+      {QUEEN_HANGS, 99, 500, 32000},                   // Qxd5 starts the count afresh
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - -", 99, 31000, 32000},  // Ra8 mates at the count of 100
+      {QUEEN_UP, 500, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Board board = SetRoot(c.fen, 110);
+    ClearHashTable();
+    lastIrreversiblePly = 110 - c.count;
+    rootDepth = 20;
+    Line line{};
+    int v = Search(board, 20, -32700, 32700, 0, line);
+    EXPECT_GE(v, c.low) << c.fen << " count " << c.count;
+    EXPECT_LE(v, c.high) << c.fen << " count " << c.count;
   }
 }
 

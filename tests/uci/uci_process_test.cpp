@@ -260,6 +260,35 @@ TEST(UciProcess, RepetitionThroughTheGameRecordScoresAsADraw) {
   EXPECT_LT(std::stoi(score.substr(3)), -300);
 }
 
+// The FEN's half-move clock is the game's fifty-move count: at 99 every
+// reply of the side a queen up reaches 100 and draws; the moves after the
+// FEN count on from it.
+TEST(UciProcess, TheHalfMoveClockCountsTowardsTheFiftyMoveDraw) {
+  const std::string fen = "position fen 4k3/8/8/8/8/8/8/Q3K3 w - - ";
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  struct Case {
+    std::string position;
+    bool draw;
+  };
+  const Case cases[] = {
+      {fen + "99 80", true},
+      {fen + "97 80 moves a1a2 e8d8", true},
+      {fen + "95 80 moves a1a2 e8d8", false},  // two plies on, the count is 99
+      {fen + "0 1", false},
+  };
+  for (const Case& c : cases) {
+    GoResult result = Go(engine, c.position, "go depth 2");
+    ASSERT_FALSE(ScoreLines(result).empty()) << c.position;
+    std::string score = Field(ScoreLines(result).back(), SCORE_FIELD);
+    if (c.draw)
+      EXPECT_EQ(score, "cp 0") << c.position;
+    else
+      EXPECT_NE(score, "cp 0") << c.position;
+  }
+}
+
 TEST(UciProcess, DepthAndNodeLimitsHoldExactly) {
   TempDir dir;
   EngineProcess engine;

@@ -75,21 +75,29 @@ static std::string Display() {
   return CaptureOutput([] { DisplayBoard(mainBoard, 1); });
 }
 
+// The position starts a game of its own: the old game's record and last
+// capture are gone, and the FEN's half-move clock is the fifty-move count.
 TEST(Setboard, SetsThePositionGamePlyAndBookLine) {
   struct Case {
     const char* fen;
     int onMove, gamePly;
+    int halfMoves;
   };
   const Case cases[] = {
-      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", WHITE, 2},
-      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", BLACK, 3},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", WHITE, 2, 0},
+      {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3", BLACK, 3, 0},
+      {"4k3/8/8/8/8/8/8/R3K3 w - -", WHITE, 2, 37},
   };
   for (const Case& c : cases) {
     forceMode = 1;
     computerSide = 2;
     mainBoard.gamePly = 40;
+    lastIrreversiblePly = 38;
+    gameHistory[0] = {123u, 456u, 7};
     strcpy(bookLine, "e2e4e7e5");
-    std::string output = Execute(std::string("setboard ") + c.fen + " 2 30\r\n");
+    std::string output = Execute(std::string("setboard ") + c.fen + " " + std::to_string(c.halfMoves) + " 30\r\n");
+    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.halfMoves) << c.fen;
+    EXPECT_EQ(gameHistory[0].hashkey, 0u) << c.fen;
 
     Board expected;
     CaptureOutput([&] { ReadFen(c.fen, expected); });
@@ -100,10 +108,9 @@ TEST(Setboard, SetsThePositionGamePlyAndBookLine) {
     EXPECT_STREQ(bookLine, "8");
     EXPECT_EQ(forceMode, 1);
     EXPECT_EQ(computerSide, 2);
-    // The move counters go on from the FEN's: move 30, two half-moves
-    // since the last capture or pawn move. Then the board is shown.
+    // The move number goes on from the FEN's (move 30); then the board is
+    // shown.
     EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 58 + c.onMove);
-    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, 2);
     EXPECT_EQ(output, Display()) << c.fen;
     EXPECT_EQ(Execute("d\n"), Display());
     EXPECT_EQ(Execute("display\n"), Display());
@@ -132,6 +139,7 @@ TEST(ParseEpdOp, ReadsIdBmAndSd) {
       {"id \"WAC.001\"", "parsed: id=\"WAC.001\"\n"},
       {"bm Nxe3", "parsed: bm=Nxe3\n"},
       {"sd 7", "searchDepth set at 7\n"},
+      {"hmvc 42", "parsed: hmvc=42\n"},
       {"0 1", "not parsed:0 1\n"},
       {"am Qxb2", "not parsed:am Qxb2\n"},
       {"bmx e4", "not parsed:bmx e4\n"},
@@ -141,6 +149,7 @@ TEST(ParseEpdOp, ReadsIdBmAndSd) {
   EXPECT_STREQ(epdBm, "Nxe3");
   EXPECT_STREQ(epdBm2, "old");  // one move names no second
   EXPECT_EQ(fixedDepth, 7);
+  EXPECT_EQ(epdHalfMoves, 42);
 
   EXPECT_EQ(CaptureOutput([] { ParseEpdOp("bm Qd2 Qe1"); }), "parsed: bm=Qd2\nparsed: bm=Qe1\n");
   EXPECT_STREQ(epdBm, "Qd2");
