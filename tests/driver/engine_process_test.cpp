@@ -136,6 +136,7 @@ TEST(EngineStartUp, ReadsTheInstalledDefaultFromAnyFolder) {
 
   EngineProcess engine;
   ASSERT_TRUE(StartEngine(engine, prefix.File("games"), binary));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   std::vector<std::string> lines;
   EXPECT_TRUE(ReadUntil(engine, "# Resign Threshold set to 321", &lines)) << lines.size();
   ASSERT_FALSE(lines.empty());

@@ -162,8 +162,8 @@ TEST(GameCounters, TheFensHalfMoveClockAndMoveNumberAreKept) {
   const Case cases[] = {
       {"8/8/8/4k3/8/8/8/4K2Q w - - 99 150", 298, 99},
       {"8/8/8/4k3/8/8/8/4K2Q b - - 3 7", 13, 3},
-      {"8/8/8/4k3/8/8/8/4K2Q w - -", 0, 0},      // no counters: move 1
-      {"8/8/8/4k3/8/8/8/4K2Q b - - x y", 1, 0},  // not numbers: move 1
+      {"8/8/8/4k3/8/8/8/4K2Q w - -", 2, 0},      // no counters: a set-up position, as before
+      {"8/8/8/4k3/8/8/8/4K2Q b - - x y", 3, 0},  // not numbers: the same
   };
   for (const Case& c : cases) {
     CaptureOutput([&] { EXPECT_EQ(SetPosition(c.fen, nullptr, nullptr, 0), 1) << c.fen; });
