@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/output.h"
 #include "base/poll.h"
 #include "base/state.h"
 #include "board/fen.h"
@@ -43,6 +44,9 @@ void ResetEngineState() {
   searchError = 0;
   hashMove = 0;
   thinkingHook = ShowThinking;
+
+  // Output as a process that has not yet seen a protocol writes it.
+  PlainOutput();
 
   // Front end: input, analysis, take-back, the EPD operations.
   ResetInput();

@@ -211,15 +211,29 @@ static ssize_t WritePrefixed(void*, const char* data, size_t size) {
 
 // Standard output becomes the line-splitting stream (once; later calls only
 // change how its lines are marked).
+// The standard output the process started with, while it is split.
+static FILE* unsplitStdout = nullptr;
+
 static void SplitStandardOutput() {
-  static bool split = false;
-  if (split) return;
+  if (unsplitStdout != nullptr) return;
   cookie_io_functions_t functions = {nullptr, WritePrefixed, nullptr, nullptr};
   FILE* prefixed = fopencookie(nullptr, "w", functions);
   if (prefixed == nullptr) return;
   setvbuf(prefixed, nullptr, _IONBF, 0);
+  unsplitStdout = stdout;
   stdout = prefixed;
-  split = true;
+}
+
+void PlainOutput() {
+  ReleaseConsole(HELD_AS_IS);
+  consoleInLog = 0;
+  if (unsplitStdout == nullptr) return;
+  if (pendingLength > 0) WritePendingLine();
+  fclose(stdout);
+  stdout = unsplitStdout;
+  unsplitStdout = nullptr;
+  linePrefix = "";
+  protocolLineTest = nullptr;
 }
 
 void StartProtocolOutput(const char* prefix) {

@@ -44,3 +44,6 @@ int KeepConsoleInLog(int on);
 // begins with '#'); protocol lines and empty lines go out as they stand.
 void StartCommentedOutput(int (*isProtocolLine)(const char* line));
 void ProtocolLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Standard output as the process started with it: held output is written
+// out as it stands, and protocol, commented and log-kept output end.
+void PlainOutput();
