@@ -240,7 +240,12 @@ TEST(XboardGames, NewClearsTheDepthLimitAndDropsTheOldMove) {
   ReadAvailable(engine, 500);
   lines = Replies(engine, {"new"});
   EXPECT_FALSE(AnyStartsWith(lines, "move ")) << "the old game's move came out";
-  for (const std::string& line : lines) EXPECT_EQ(line[0], '#') << line;
+  // A thinking line may already be on its way when "new" arrives; anything
+  // else is a comment.
+  for (const std::string& line : lines)
+    if (ThinkingLines({line}).empty()) {
+      EXPECT_EQ(line[0], '#') << line;
+    }
 }
 
 // A ping is answered once everything before it has taken effect: after the
