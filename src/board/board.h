@@ -37,7 +37,6 @@ struct Board {
   u64 wKing, wQueen, wBishop, wKnight, wRook, wPawn;
   u64 bKing, bQueen, bBishop, bKnight, bRook, bPawn;
   u64 wPieces, bPieces;
-  u64 occupiedA1H8, occupiedH1A8, occupiedL90;
   int32_t onMove;
   int32_t castleStat;
   int32_t gamePly;

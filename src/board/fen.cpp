@@ -106,12 +106,6 @@ const char* ReadFen(const char* text, Board& board) {
 
   fresh.wPieces = fresh.wKing | fresh.wQueen | fresh.wBishop | fresh.wKnight | fresh.wRook | fresh.wPawn;
   fresh.bPieces = fresh.bKing | fresh.bQueen | fresh.bBishop | fresh.bKnight | fresh.bRook | fresh.bPawn;
-  for (int s = 0; s < 64; s++) {
-    if (fresh.mailbox[s] == EMPTY) continue;
-    fresh.occupiedA1H8 |= setMaskA1H8[s];
-    fresh.occupiedH1A8 |= setMaskH1A8[s];
-    fresh.occupiedL90 |= setMaskL90[s];
-  }
   fresh.material = MaterialOf(fresh);
 
   // The later fields sit at fixed offsets after the placement.

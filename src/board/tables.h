@@ -66,6 +66,10 @@ inline u64 RookAttacks(int s, u64 occupied) {
   return m.attacks[((occupied & m.mask) * m.magic) >> m.shift];
 }
 
+// Lookups over the rotated layouts (occupancies built from the plain one
+// with the setMask tables above). The engine itself uses the magic lookups;
+// these stay as the independent reference the magic tables are checked
+// against.
 inline u64 RankAttacksOf(int s, u64 occupied) {
   return rankAttacks[s][(occupied >> rankShift[s]) & 255];
 }

@@ -1,32 +1,9 @@
-// Consistency checks: a Board against mainBoard field by field, and the
-// rotated occupancy boards against those rebuilt from the Board's own FEN.
+// Consistency check: a Board against mainBoard field by field.
 #include "board/verify.h"
 
 #include <cinttypes>
 #include <cstdio>
 
-#include "board/fen.h"
-
-int VerifyRotated(const Board& b) {
-  char fen[FEN_SIZE];
-  WriteFen(b, fen);
-  Board fresh{};
-  ReadFen(fen, fresh);
-  int ok = 1;
-  if (fresh.occupiedA1H8 != b.occupiedA1H8) {
-    printf("Error in occupiedA1H8\n");
-    ok = 0;
-  }
-  if (fresh.occupiedH1A8 != b.occupiedH1A8) {
-    printf("Error in occupiedH1A8\n");
-    ok = 0;
-  }
-  if (fresh.occupiedL90 != b.occupiedL90) {
-    printf("Error in occupiedL90\n");
-    ok = 0;
-  }
-  return ok;
-}
 
 int VerifyBoard(const Board& newB) {
   const Board& oldB = mainBoard;
@@ -51,9 +28,6 @@ int VerifyBoard(const Board& newB) {
   report(newB.bPawn != oldB.bPawn, "bPawn");
   report(newB.wPieces != oldB.wPieces, "wPieces");
   report(newB.bPieces != oldB.bPieces, "bPieces");
-  report(newB.occupiedA1H8 != oldB.occupiedA1H8, "occupiedA1H8");
-  report(newB.occupiedH1A8 != oldB.occupiedH1A8, "occupiedH1A8");
-  report(newB.occupiedL90 != oldB.occupiedL90, "occupiedL90");
   report(newB.material != oldB.material, "material");
   report(newB.onMove != oldB.onMove, "onMove");
   if (newB.castleStat != oldB.castleStat) {
@@ -74,14 +48,6 @@ int VerifyBoard(const Board& newB) {
   if (newB.hashkey != oldB.hashkey) {
     printf("Error: probs with hashkey\n");
     printf("oldhash=%" PRIX64 "  newhash=%" PRIX64 "\n", oldB.hashkey, newB.hashkey);
-    ok = 0;
-  }
-  if (!VerifyRotated(oldB)) {
-    printf("Error: probs with oldB\n");
-    ok = 0;
-  }
-  if (!VerifyRotated(newB)) {
-    printf("Error: probs with newB\n");
     ok = 0;
   }
   return ok;

@@ -75,45 +75,16 @@ static constexpr Move FIELDS_MASK = (1u << SPECIAL_SHIFT) - 1;  // everything be
 static constexpr Move KINGSIDE_FLAG = (Move)CASTLE_KINGSIDE << SPECIAL_SHIFT;
 static constexpr Move QUEENSIDE_FLAG = (Move)CASTLE_QUEENSIDE << SPECIAL_SHIFT;
 
-// Tables derived from the geometry tables and the hash keys, built on first
-// use (both are fixed once InitTables has run): the plain and the three
-// rotated bits of each square side by side, and the key of each castleStat
-// value (castling rights plus en passant file).
-struct SquareBits {
-  u64 plain, l90, a1h8, h1a8;
-};
-static SquareBits squareBits[64];
+// The key of each castleStat value (castling rights plus en passant file),
+// built on first use from the hash keys (fixed once InitTables has run).
 static u64 stateKeys[256];
 static bool derivedReady = false;
 
 COLD static void BuildDerivedTables() {
-  for (int s = 0; s < 64; s++) squareBits[s] = {setMask[s], setMaskL90[s], setMaskA1H8[s], setMaskH1A8[s]};
   for (int stat = 0; stat < 256; stat++) {
     stateKeys[stat] = castleKeys[stat & 15] ^ ((stat & EP_FLAG) ? epKeys[(stat >> 4) & 7] : 0);
   }
   derivedReady = true;
-}
-
-static inline void ToggleRotated(Board& b, int s) {
-  b.occupiedL90 ^= squareBits[s].l90;
-  b.occupiedA1H8 ^= squareBits[s].a1h8;
-  b.occupiedH1A8 ^= squareBits[s].h1a8;
-}
-
-// The rotated boards of a move: both squares change, or for a capture only
-// the origin (the destination stays occupied).
-static inline void MoveRotated(Board& b, int from, int to, int captured) {
-  const SquareBits& f = squareBits[from];
-  if (captured) {
-    b.occupiedL90 ^= f.l90;
-    b.occupiedA1H8 ^= f.a1h8;
-    b.occupiedH1A8 ^= f.h1a8;
-  } else {
-    const SquareBits& t = squareBits[to];
-    b.occupiedL90 ^= f.l90 ^ t.l90;
-    b.occupiedA1H8 ^= f.a1h8 ^ t.a1h8;
-    b.occupiedH1A8 ^= f.h1a8 ^ t.h1a8;
-  }
 }
 
 // Moves the castling rook of the side (king side or queen side) and answers
@@ -123,11 +94,9 @@ static inline u64 MoveCastlingRook(Board& b, bool kingSide, bool making) {
   constexpr int rook = ROOK | (Side << 4);
   const int corner = Side == WHITE ? (kingSide ? 0 : 7) : (kingSide ? 56 : 63);
   const int inner = Side == WHITE ? (kingSide ? 2 : 4) : (kingSide ? 58 : 60);
-  const u64 both = squareBits[corner].plain ^ squareBits[inner].plain;
+  const u64 both = setMask[corner] ^ setMask[inner];
   (Side == WHITE ? b.wRook : b.bRook) ^= both;
   (Side == WHITE ? b.wPieces : b.bPieces) ^= both;
-  ToggleRotated(b, corner);
-  ToggleRotated(b, inner);
   b.mailbox[making ? inner : corner] = rook;
   b.mailbox[making ? corner : inner] = 0;
   return pieceKeys[rook][corner] ^ pieceKeys[rook][inner];
@@ -138,10 +107,9 @@ template <int Side>
 static inline u64 ToggleEnPassantVictim(Board& b, int to, bool making) {
   constexpr int victim = PAWN | ((Side << 4) ^ 16);
   const int taken = Side == WHITE ? to - 8 : to + 8;
-  const u64 bit = squareBits[taken].plain;
+  const u64 bit = setMask[taken];
   (Side == WHITE ? b.bPawn : b.wPawn) ^= bit;
   (Side == WHITE ? b.bPieces : b.wPieces) ^= bit;
-  ToggleRotated(b, taken);
   b.material += making ? -pieceSquareValue[victim][taken] : pieceSquareValue[victim][taken];
   b.mailbox[taken] = making ? 0 : victim;
   return pieceKeys[victim][taken];
@@ -253,10 +221,9 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
 
   b.mailbox[to] = piece;
   b.mailbox[from] = 0;
-  const u64 toBit = squareBits[to].plain;
-  const u64 fromTo = squareBits[from].plain ^ toBit;
+  const u64 toBit = setMask[to];
+  const u64 fromTo = setMask[from] ^ toBit;
   mine ^= fromTo;
-  MoveRotated(b, from, to, captured);
 
   const int special = MoveSpecial(given);
   if (__builtin_expect(special == CASTLE_KINGSIDE || special == CASTLE_QUEENSIDE, 0)) {
@@ -338,10 +305,9 @@ __attribute__((noinline)) static int UnmakeFor(Move& move, Board& b) {
   const int stat = (made >> SPECIAL_SHIFT) & 255;
   u64 key = b.hashkey ^ sideKey ^ stateKeys[b.castleStat & 255] ^ stateKeys[stat];
 
-  const u64 toBit = squareBits[to].plain;
-  const u64 fromTo = squareBits[from].plain ^ toBit;
+  const u64 toBit = setMask[to];
+  const u64 fromTo = setMask[from] ^ toBit;
   mine ^= fromTo;
-  MoveRotated(b, from, to, captured);
 
   Move restored = made & FIELDS_MASK;
   if (__builtin_expect((made & (KINGSIDE_FLAG | QUEENSIDE_FLAG)) != 0, 0)) {
@@ -450,15 +416,14 @@ static inline int MakePieceMove(Move& move, Board& b, Move given) {
   }
   move = (given & FIELDS_MASK) | ((Move)oldStat << SPECIAL_SHIFT);
 
-  const u64 toBit = squareBits[to].plain;
-  const u64 fromTo = squareBits[from].plain ^ toBit;
+  const u64 toBit = setMask[to];
+  const u64 fromTo = setMask[from] ^ toBit;
   u64 key = b.hashkey ^ sideKey ^ stateKeys[oldStat] ^ stateKeys[stat] ^ pieceKeys[piece][from] ^
             pieceKeys[piece][to];
   b.mailbox[to] = piece;
   b.mailbox[from] = 0;
   (Side == WHITE ? b.wPieces : b.bPieces) ^= fromTo;
   PieceBoard(b, piece) ^= fromTo;
-  MoveRotated(b, from, to, captured);
   b.material += pieceSquareValue[piece][to] - pieceSquareValue[piece][from] - pieceSquareValue[captured][to];
   if (captured) {
     (Side == WHITE ? b.bPieces : b.wPieces) ^= toBit;
@@ -483,15 +448,14 @@ static inline int UnmakePieceMove(Move& move, Board& b, Move made) {
   const int captured = MoveCaptured(made);
   const int stat = (made >> SPECIAL_SHIFT) & 255;
 
-  const u64 toBit = squareBits[to].plain;
-  const u64 fromTo = squareBits[from].plain ^ toBit;
+  const u64 toBit = setMask[to];
+  const u64 fromTo = setMask[from] ^ toBit;
   u64 key = b.hashkey ^ sideKey ^ stateKeys[b.castleStat & 255] ^ stateKeys[stat] ^
             pieceKeys[piece][from] ^ pieceKeys[piece][to];
   b.mailbox[to] = captured;
   b.mailbox[from] = piece;
   (Side == WHITE ? b.wPieces : b.bPieces) ^= fromTo;
   PieceBoard(b, piece) ^= fromTo;
-  MoveRotated(b, from, to, captured);
   b.material -= pieceSquareValue[piece][to] - pieceSquareValue[piece][from] - pieceSquareValue[captured][to];
   if (captured) {
     (Side == WHITE ? b.bPieces : b.wPieces) ^= toBit;

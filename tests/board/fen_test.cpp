@@ -40,7 +40,7 @@ TEST(Fen, EmptyBoardAndGamePlyKept) {
   EXPECT_EQ(b.wKingSquare, NO_SQUARE);
   EXPECT_EQ(b.bKingSquare, NO_SQUARE);
   EXPECT_EQ(b.castleStat, 0);
-  EXPECT_EQ(b.wPieces | b.bPieces | b.occupiedL90 | b.occupiedA1H8 | b.occupiedH1A8, 0u);
+  EXPECT_EQ(b.wPieces | b.bPieces, 0u);
   EXPECT_EQ(b.hashkey, ComputeHashKey(b));
 }
 

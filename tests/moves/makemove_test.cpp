@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -7,7 +8,6 @@
 #include "board/hashkeys.h"
 #include "board/material.h"
 #include "board/movegen.h"
-#include "board/verify.h"
 #include "capture.h"
 #include "base/state.h"
 #include "search/engine.h"
@@ -19,6 +19,16 @@ namespace {
 
 bool SameBoard(const Board& a, const Board& b) { return memcmp(&a, &b, sizeof(Board)) == 0; }
 
+// The bitboards and the mailbox agree with those read back from the board's
+// own FEN.
+bool PlacementMatchesItsFen(const Board& b) {
+  char fen[FEN_SIZE];
+  WriteFen(b, fen);
+  const Board fresh = FromFen(fen);
+  return memcmp(&b, &fresh, offsetof(Board, onMove)) == 0 &&
+         memcmp(b.mailbox, fresh.mailbox, sizeof b.mailbox) == 0;
+}
+
 bool IsDoubleStep(Move m) {
   const int type = MovePiece(m) & 15;
   const int step = MoveTo(m) - MoveFrom(m);
@@ -29,9 +39,9 @@ bool IsDoubleStep(Move m) {
 
 // Every pseudo-legal move of positions holding quiet moves, captures,
 // double steps, en passant for both sides, every promotion with and without
-// capture for both sides and all four castlings: make keeps the key, the
-// material sum and the rotated boards right and records the move; unmake restores the board bit
-// for bit and the move word.
+// capture for both sides and all four castlings: make keeps the bitboards,
+// the mailbox, the key and the material sum right and records the move;
+// unmake restores the board bit for bit and the move word.
 TEST(MakeMove, EveryMoveMakesAndUnmakesExactly) {
   const char* fens[] = {
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
@@ -62,7 +72,7 @@ TEST(MakeMove, EveryMoveMakesAndUnmakesExactly) {
       if (MoveSpecial(generated) == 0 && !enPassant) {
         EXPECT_EQ(predicted, b.hashkey) << what;
       }
-      EXPECT_EQ(CaptureOutput([&] { EXPECT_EQ(VerifyRotated(b), 1) << what; }), "");
+      EXPECT_TRUE(PlacementMatchesItsFen(b)) << what;
       EXPECT_EQ(b.material, MaterialOf(b)) << what;
       EXPECT_EQ(b.gamePly, 8);
       EXPECT_EQ(gameHistory[7].move, generated) << what;
