@@ -8,8 +8,11 @@
 #   tools/compare-speed.sh OLD_BINARY NEW_BINARY
 #   ROUNDS=3 tools/compare-speed.sh build-old/quorvel build/quorvel
 #
-# The row's time is the time column of its last thinking line of depth
-# DEPTH or less (hundredths of a second since the search began).
+# The row's time is the time column (hundredths of a second since the search
+# began) of the last thinking line of depth DEPTH or less whose node count
+# both binaries print: older builds also printed each iteration's line a
+# second time at its end, so the last lines of the two may differ while the
+# search is the same.
 #
 # Prints nodes and seconds (for the short benchmark nodes per second) of
 # every run with the host's load average (1 minute) read just before it,
@@ -53,9 +56,13 @@ first_row() {
   wait "$ENGINE_PID" 2>/dev/null
 }
 
-# Nodes and seconds of the row's last thinking line.
-row_nodes() { awk '$1 ~ /^[0-9]+$/ && NF >= 4 { n = $4 } END { print n }' "$1"; }
-row_seconds() { awk '$1 ~ /^[0-9]+$/ && NF >= 4 { t = $3 } END { if (t != "") printf "%.2f", t / 100 }' "$1"; }
+# The largest node count of a thinking line that both rows print, and the
+# seconds of the line with that count in one row.
+common_nodes() {
+  awk '$1 ~ /^[0-9]+$/ && NF >= 4 { if (FILENAME == ARGV[1]) seen[$4] = 1; else if ($4 in seen && $4 + 0 > n + 0) n = $4 }
+       END { print n }' "$1" "$2"
+}
+row_seconds() { awk -v n="$2" '$1 ~ /^[0-9]+$/ && NF >= 4 && $4 == n { t = $3 } END { if (t != "") printf "%.2f", t / 100 }' "$1"; }
 # The row with the time column of the thinking lines and the poll interval
 # (derived from the start-up speed measurement) masked.
 row_masked() {
@@ -88,11 +95,14 @@ old_rows=() new_rows=() old_perfts=() new_perfts=()
 for round in $(seq "$ROUNDS"); do
   lor=$(load); first_row "$OLD" "$WORK/old-row.txt"
   lnr=$(load); first_row "$NEW" "$WORK/new-row.txt"
-  on=$(row_nodes "$WORK/old-row.txt"); os=$(row_seconds "$WORK/old-row.txt")
-  nn=$(row_nodes "$WORK/new-row.txt"); ns=$(row_seconds "$WORK/new-row.txt")
-  if ! diff <(row_masked "$WORK/old-row.txt") <(row_masked "$WORK/new-row.txt") >"$WORK/row.diff"; then
+  on=$(common_nodes "$WORK/old-row.txt" "$WORK/new-row.txt"); os=$(row_seconds "$WORK/old-row.txt" "$on")
+  nn=$on; ns=$(row_seconds "$WORK/new-row.txt" "$nn")
+  [ -n "$on" ] || same=no
+  # Every line of the new row must be one of the old row's (the old one may
+  # hold the repeated end-of-iteration lines besides).
+  if ! grep -vxFf <(row_masked "$WORK/old-row.txt") <(row_masked "$WORK/new-row.txt") >"$WORK/row.diff"; then :; else
     same=no
-    echo "round $round: the thinking lines differ:"
+    echo "round $round: thinking lines of the new row that the old one lacks:"
     head -20 "$WORK/row.diff"
   fi
   lop=$(load); read -r pon pos <<<"$(perft6 "$OLD")"
