@@ -5,6 +5,8 @@
 #   make sanitize  the same with AddressSanitizer and UBSan in build-san/
 #   make debug     Debug build in build-debug/
 #   make bench     Release build, then the short benchmark (last lines: nodes, nps)
+#   make EXE=NAME  Release build of the engine alone, copied to ./NAME (the way
+#                  distributed testers such as OpenBench build an engine)
 #   make install   Release build, then install under PREFIX (and DESTDIR)
 #   make uninstall removes what install put there
 #   make fuzz      libFuzzer targets (clang, ASan+UBSan) in build-fuzz/, each run
@@ -14,14 +16,21 @@ PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= fen moves epdop pgn book polyglot rc commands
+EXE ?=
 
 .PHONY: all release run test sanitize debug bench fuzz clean deps install uninstall
 
 all: release
 
+# With EXE set only the engine is built (no tests) and copied to $(EXE).
 release:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+ifeq ($(EXE),)
 	cmake --build build -j $(JOBS)
+else
+	cmake --build build -j $(JOBS) --target quorvel
+	cp build/quorvel $(EXE)
+endif
 
 run: release
 	./build/quorvel
