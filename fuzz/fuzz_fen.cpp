@@ -23,14 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   char fen[FEN_SIZE];
   WriteFen(board, fen);
   DisplayBoard(board, 0);
+  // The written FEN reads back to the same castling rights, Chess960 ones
+  // (X-FEN) included.
+  Board again = board;
+  if (!ReadFen(fen, again) || again.castleStat != board.castleStat || again.chess960 != board.chess960 ||
+      (board.chess960 && memcmp(again.castleRook, board.castleRook, sizeof board.castleRook) != 0))
+    __builtin_trap();
   Move list[MOVE_LIST_SIZE];
   GenerateMoves(board, list);
   for (int i = 0; i < MOVE_LIST_LIMIT && list[i] != 0; i++) {
     Board copy = board;
+    const Move generated = list[i];
     if (!MakeMove(list[i], copy)) continue;
     Move reply[MOVE_LIST_SIZE];
     GenerateMoves(copy, reply);
     UnmakeMove(list[i], copy);
+    // Unmaking restores the board and the move word bit for bit.
+    if (list[i] != generated || memcmp(&copy, &board, sizeof(Board)) != 0) __builtin_trap();
   }
   return 0;
 }

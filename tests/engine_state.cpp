@@ -9,6 +9,7 @@
 #include "console/epd.h"
 #include "driver/input.h"
 #include "moves/makemove.h"
+#include "moves/movetext.h"
 #include "search/engine.h"
 #include "search/hash.h"
 #include "search/search.h"
@@ -31,6 +32,7 @@ void ResetEngineState() {
   pollnodes = 524287;
   nodes = 0;
   bookName[0] = 0;
+  castlingText = CASTLING_KING_STEP;
   ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", mainBoard);
   StartGameRecord(0, 0);
 

@@ -32,6 +32,11 @@ constexpr int CASTLE_WQ = 2;
 constexpr int CASTLE_BK = 4;
 constexpr int CASTLE_BQ = 8;
 constexpr int EP_FLAG = 128;
+// The castling right of a side (WHITE, BLACK) on the king side or the queen
+// side, as an index of Board::castleRook and as its castleStat bit.
+inline constexpr int CastleRight(int side, bool kingSide) { return side * 2 + (kingSide ? 0 : 1); }
+// The rook start squares of standard chess by right.
+constexpr int STANDARD_CASTLE_ROOK[4] = {0, 7, 56, 63};
 
 struct Board {
   u64 wKing, wQueen, wBishop, wKnight, wRook, wPawn;
@@ -42,6 +47,12 @@ struct Board {
   int32_t gamePly;
   int32_t wKingSquare, bKingSquare;
   int32_t mailbox[65];  // slot 64 is a spare that always holds 0
+  // Chess960: the start square of the rook of each castling right (index 0
+  // White king side, 1 White queen side, 2 Black king side, 3 Black queen
+  // side), read only while chess960 is set. With chess960 0 castling is
+  // standard chess's: king on e1/e8, rooks in the corners.
+  int8_t castleRook[4];
+  int32_t chess960;
   u64 hashkey;
   // The sum of pieceSquareValue over the pieces (board/material.h). 64 bits
   // wide so that the record has no padding (boards are compared bytewise).

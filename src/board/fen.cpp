@@ -48,6 +48,73 @@ static int PieceCodeOfLetter(char c) {
   }
 }
 
+// The outermost rook of side on its back rank beyond the king toward the h
+// file (kingSide) or the a file, or NO_SQUARE.
+static int OutermostRook(const Board& board, int side, int king, bool kingSide) {
+  const int base = side == WHITE ? 0 : 56;
+  const int rook = ROOK | (side << 4);
+  if (kingSide) {
+    for (int f = 0; f < (king & 7); f++)
+      if (board.mailbox[base + f] == rook) return base + f;
+  } else {
+    for (int f = 7; f > (king & 7); f--)
+      if (board.mailbox[base + f] == rook) return base + f;
+  }
+  return NO_SQUARE;
+}
+
+const char* ReadCastlingField(const char* field, size_t length, Board& board) {
+  static char problem[80];
+  board.castleStat &= ~15;
+  board.chess960 = 0;
+  for (int i = 0; i < 4; i++) board.castleRook[i] = (int8_t)STANDARD_CASTLE_ROOK[i];
+  int rights[2] = {0, 0};
+  for (size_t i = 0; i < length; i++) {
+    const char c = field[i];
+    const bool white = (c >= 'A' && c <= 'H') || c == 'K' || c == 'Q';
+    const bool black = (c >= 'a' && c <= 'h') || c == 'k' || c == 'q';
+    if (!white && !black) continue;  // '-' and other marks add nothing
+    const int side = white ? WHITE : BLACK;
+    const int base = white ? 0 : 56;
+    const int king = white ? board.wKingSquare : board.bKingSquare;
+    if (++rights[side] > 2) {
+      snprintf(problem, sizeof problem, "more than two castling rights for %s", white ? "White" : "Black");
+      return problem;
+    }
+    if (king < base || king >= base + 8) {
+      snprintf(problem, sizeof problem, "castling right %c with the king off its back rank", c);
+      return problem;
+    }
+    // K and Q name the outermost rook on their side (X-FEN), a file letter
+    // the rook on that file (Shredder-FEN). K and Q with the king on e1 or
+    // e8 and no rook there keep the standard corner, as a right that cannot
+    // be used.
+    int rook;
+    const char upper = white ? c : (char)(c - 'a' + 'A');
+    if (upper == 'K' || upper == 'Q') {
+      rook = OutermostRook(board, side, king, upper == 'K');
+      if (rook == NO_SQUARE && king == base + 3) rook = base + (upper == 'K' ? 0 : 7);
+    } else {
+      rook = base + ('H' - upper);
+      if (board.mailbox[rook] != (ROOK | (side << 4))) rook = NO_SQUARE;
+    }
+    if (rook == NO_SQUARE) {
+      snprintf(problem, sizeof problem, "castling right %c names no %s rook on the back rank", c,
+               white ? "white" : "black");
+      return problem;
+    }
+    const int right = CastleRight(side, (rook & 7) < (king & 7));
+    if ((board.castleStat & (1 << right)) && board.castleRook[right] != rook) {
+      snprintf(problem, sizeof problem, "two castling rights %c on one side", c);
+      return problem;
+    }
+    board.castleStat |= 1 << right;
+    board.castleRook[right] = (int8_t)rook;
+    if (rook != STANDARD_CASTLE_ROOK[right] || king != base + 3) board.chess960 = 1;
+  }
+  return nullptr;
+}
+
 const char* ReadFen(const char* text, Board& board) {
   // The position is built on a scratch board and copied over board only
   // when the whole text reads as a position, so a text with an error
@@ -128,14 +195,18 @@ const char* ReadFen(const char* text, Board& board) {
       ok = false;
     } else {
       p++;
+      const char* field = p;
       int looked = 0;
       while (looked < 5 && *p && *p != ' ') {
-        if (*p == 'K') fresh.castleStat |= CASTLE_WK;
-        else if (*p == 'Q') fresh.castleStat |= CASTLE_WQ;
-        else if (*p == 'k') fresh.castleStat |= CASTLE_BK;
-        else if (*p == 'q') fresh.castleStat |= CASTLE_BQ;
         p++;
         looked++;
+      }
+      // The rights need the placement; a text already refused is not read
+      // further.
+      const char* problem = ok ? ReadCastlingField(field, (size_t)looked, fresh) : nullptr;
+      if (problem) {
+        printf("Error(Bad FEN): %s\n", problem);
+        ok = false;
       }
       if (*p == ' ') p++;
 
@@ -224,10 +295,22 @@ void WriteFen(const Board& board, char* text) {
     }
   }
   Append(text, length, board.onMove == WHITE ? " w " : " b ");
-  if (board.castleStat & CASTLE_WK) Append(text, length, "K");
-  if (board.castleStat & CASTLE_WQ) Append(text, length, "Q");
-  if (board.castleStat & CASTLE_BK) Append(text, length, "k");
-  if (board.castleStat & CASTLE_BQ) Append(text, length, "q");
+  // X-FEN: K and Q for the outermost rook on that side, the rook's file
+  // when another rook of the side stands further out.
+  for (int right = 0; right < 4; right++) {
+    if (!(board.castleStat & (1 << right))) continue;
+    const bool white = right < 2;
+    const bool kingSide = (right & 1) == 0;
+    char letter[2] = {kingSide ? 'K' : 'Q', 0};
+    if (board.chess960) {
+      const int rook = board.castleRook[right];
+      const int king = white ? board.wKingSquare : board.bKingSquare;
+      if (king >= 0 && king < NO_SQUARE && OutermostRook(board, white ? WHITE : BLACK, king, kingSide) != rook)
+        letter[0] = (char)('H' - (rook & 7));
+    }
+    if (!white) letter[0] = (char)(letter[0] - 'A' + 'a');
+    Append(text, length, letter);
+  }
   if ((board.castleStat & 15) == 0) Append(text, length, "-");
   Append(text, length, " ");
   if (!(board.castleStat & EP_FLAG)) {

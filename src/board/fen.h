@@ -2,6 +2,8 @@
 // layer and the base.
 #pragma once
 
+#include <cstddef>
+
 #include "board/board.h"
 
 constexpr int FEN_SIZE = 256;
@@ -12,6 +14,15 @@ constexpr int FEN_SIZE = 256;
 // error in those fields is refused: the error is printed, board keeps the
 // position it held, and the result is nullptr.
 const char* ReadFen(const char* text, Board& board);
+// Sets the castling rights of a castling field (X-FEN: KQkq for the
+// outermost rooks, a file letter for another; Shredder-FEN: the rook files)
+// on board, whose placement is read. Answers nullptr, or what makes the
+// field unusable (board's rights are then undefined): a letter naming no
+// rook of its colour on the back rank, a right whose king is off its back
+// rank, more than two rights for a side or two on one side of the king.
+// Rights other than standard chess's (king on e1/e8, rook in its corner)
+// make the board a Chess960 board.
+const char* ReadCastlingField(const char* field, size_t length, Board& board);
 // The half-move clock and the move number that end a FEN, from the text
 // ReadFen returns: both numbers (digits only) are stored and the text after
 // them is returned; otherwise nothing is stored and the result is nullptr.

@@ -218,6 +218,28 @@ static inline u64 PinnedPieces(const Board& b, int side, int king, u64 occupied,
   return pinned;
 }
 
+// Chess960 castling of side: king and rook end on g and f (king side) or c
+// and d, every square either passes or lands on is empty but for the two of
+// them, and the king neither starts, passes nor lands on an attacked square
+// (danger). The rook may shield the king's destination along the back rank,
+// so that square is looked at again without it.
+static bool Chess960CastlingIsLegal(const Board& b, int side, bool kingSide, u64 danger) {
+  const int base = side == WHITE ? 0 : 56;
+  const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
+  const int rook = b.castleRook[CastleRight(side, kingSide)];
+  if (king < base || king >= base + 8 || rook < base || rook >= base + 8) return false;
+  if (b.mailbox[rook] != (ROOK | (side << 4))) return false;
+  const int kingTo = base + (kingSide ? 1 : 5);
+  const int rookTo = base + (kingSide ? 2 : 4);
+  const u64 occupied = b.wPieces | b.bPieces;
+  const u64 others = occupied & ~SquareBit(king) & ~SquareBit(rook);
+  const u64 kingPath = between[king][kingTo] | SquareBit(kingTo);
+  if ((kingPath | between[rook][rookTo] | SquareBit(rookTo)) & others) return false;
+  if ((kingPath | SquareBit(king)) & danger) return false;
+  const u64 straight = side == WHITE ? (b.bRook | b.bQueen) : (b.wRook | b.wQueen);
+  return (RookAttacks(kingTo, others | SquareBit(rookTo)) & straight) == 0;
+}
+
 namespace {
 
 // What the legal filter knows about the side to move's king.
@@ -404,7 +426,13 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     };
     const int cs = b.castleStat;
     const int* mb = b.mailbox;
-    if (side == WHITE) {
+    if (__builtin_expect(b.chess960 != 0, 0)) {
+      for (int kingSide = 1; kingSide >= 0; kingSide--) {
+        if ((cs & (1 << CastleRight(side, kingSide))) && Chess960CastlingIsLegal(b, side, kingSide, danger))
+          castle(MakeMoveWord(king, (side == WHITE ? 0 : 56) + (kingSide ? 1 : 5), KING | (side << 4), 0,
+                              kingSide ? CASTLE_KINGSIDE : CASTLE_QUEENSIDE));
+      }
+    } else if (side == WHITE) {
       if ((cs & CASTLE_WK) && mb[3] == WKING && mb[0] == WROOK && !mb[1] && !mb[2] &&
           !(danger & (SquareBit(1) | SquareBit(2) | SquareBit(3))))
         castle(WHITE_CASTLE_KINGSIDE);

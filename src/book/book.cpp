@@ -192,7 +192,12 @@ static bool FindTextBookRun(int& first, int& last) {
   return true;
 }
 
+// Books hold standard chess: a Chess960 game, or a position castling as
+// one, never asks them.
+static bool Chess960Game() { return PlayingChess960() || mainBoard.chess960; }
+
 int ProbeBook() {
+  if (Chess960Game()) return 0;
   if (polyglotBook.file) return ProbePolyglotBook();
   int first, last;
   if (!FindTextBookRun(first, last)) return 0;
@@ -255,6 +260,7 @@ static int AddBookRow(BookMoveRow* rows, int count, int max, const char* text, i
 
 int ListBookMoves(BookMoveRow* rows, int max) {
   int count = 0;
+  if (Chess960Game()) return 0;
   if (polyglotBook.file) {
     Move moves[POLYGLOT_MAX_MOVES];
     int weights[POLYGLOT_MAX_MOVES];

@@ -18,7 +18,9 @@ int OpenBook();
 // Closes the open book of either kind; OpenBook does so first, so a new book
 // name can be opened while the engine runs.
 void CloseBook();
-// Plays a book move on mainBoard and prints "move ..."; 1 when it did.
+// Plays a book move on mainBoard and prints "move ..."; 1 when it did. A
+// Chess960 game (or a position castling as one) has no book: 0, as in
+// ListBookMoves.
 int ProbeBook();
 
 // One book move for the current game: its coordinate text, its weight (the

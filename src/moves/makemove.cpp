@@ -71,6 +71,22 @@ struct RightsKept {
 };
 static constexpr RightsKept rightsKept;
 
+// Castling rights that survive a move on a Chess960 board: those of a king
+// that moves and of a rook start square the move leaves or lands on go.
+COLD static int Chess960RightsKept(const Board& b, int from, int to) {
+  int kept = 15;
+  if (from == b.wKingSquare) kept &= ~(CASTLE_WK | CASTLE_WQ);
+  if (from == b.bKingSquare) kept &= ~(CASTLE_BK | CASTLE_BQ);
+  for (int right = 0; right < 4; right++)
+    if (from == b.castleRook[right] || to == b.castleRook[right]) kept &= ~(1 << right);
+  return kept;
+}
+
+static inline int RightsKeptBy(const Board& b, int from, int to) {
+  if (__builtin_expect(b.chess960 != 0, 0)) return Chess960RightsKept(b, from, to);
+  return 15 & rightsKept.kept[from] & rightsKept.kept[to];
+}
+
 static constexpr Move FIELDS_MASK = (1u << SPECIAL_SHIFT) - 1;  // everything below special
 static constexpr Move KINGSIDE_FLAG = (Move)CASTLE_KINGSIDE << SPECIAL_SHIFT;
 static constexpr Move QUEENSIDE_FLAG = (Move)CASTLE_QUEENSIDE << SPECIAL_SHIFT;
@@ -100,6 +116,59 @@ static inline u64 MoveCastlingRook(Board& b, bool kingSide, bool making) {
   b.mailbox[making ? inner : corner] = rook;
   b.mailbox[making ? corner : inner] = 0;
   return pieceKeys[rook][corner] ^ pieceKeys[rook][inner];
+}
+
+// Castling on a Chess960 board, made or unmade whole: king and rook may
+// start on each other's destinations, or the king may stay where it is.
+// The word and the board's state follow MakeFor and UnmakeFor.
+template <int Side>
+COLD static int MakeChess960Castling(Move& move, Board& b, Move given, bool making) {
+  constexpr int king = KING | (Side << 4);
+  constexpr int rook = ROOK | (Side << 4);
+  const bool kingSide = (given & KINGSIDE_FLAG) != 0;
+  const int kingFrom = MoveFrom(given);
+  const int kingTo = MoveTo(given);
+  const int rookFrom = b.castleRook[CastleRight(Side, kingSide)];
+  const int rookTo = (Side == WHITE ? 0 : 56) + (kingSide ? 2 : 4);
+  const u64 kingMove = setMask[kingFrom] ^ setMask[kingTo];
+  const u64 rookMove = setMask[rookFrom] ^ setMask[rookTo];
+  (Side == WHITE ? b.wKing : b.bKing) ^= kingMove;
+  (Side == WHITE ? b.wRook : b.bRook) ^= rookMove;
+  (Side == WHITE ? b.wPieces : b.bPieces) ^= kingMove ^ rookMove;
+  const int toward = making ? 1 : -1;
+  b.material += toward * (pieceSquareValue[king][kingTo] - pieceSquareValue[king][kingFrom] +
+                          pieceSquareValue[rook][rookTo] - pieceSquareValue[rook][rookFrom]);
+  const u64 pieces = pieceKeys[king][kingFrom] ^ pieceKeys[king][kingTo] ^ pieceKeys[rook][rookFrom] ^
+                     pieceKeys[rook][rookTo];
+  if (making) {
+    b.mailbox[kingFrom] = b.mailbox[rookFrom] = 0;
+    b.mailbox[kingTo] = king;
+    b.mailbox[rookTo] = rook;
+    (Side == WHITE ? b.wKingSquare : b.bKingSquare) = kingTo;
+    const int ply = b.gamePly;
+    const bool recorded = (unsigned)ply < (unsigned)GAME_HISTORY_SIZE;
+    if (recorded) gameHistory[ply].move = given;
+    const int oldStat = b.castleStat & 255;
+    const int stat = oldStat & 15 & ~(Side == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ);
+    b.hashkey ^= sideKey ^ stateKeys[oldStat] ^ stateKeys[stat] ^ pieces;
+    b.castleStat = stat;
+    b.onMove = 1 - Side;
+    if (recorded) gameHistory[ply].hashkey = b.hashkey;
+    b.gamePly = ply + 1;
+    move = given | ((Move)oldStat << SPECIAL_SHIFT);
+  } else {
+    b.mailbox[kingTo] = b.mailbox[rookTo] = 0;
+    b.mailbox[kingFrom] = king;
+    b.mailbox[rookFrom] = rook;
+    (Side == WHITE ? b.wKingSquare : b.bKingSquare) = kingFrom;
+    const int stat = (given >> SPECIAL_SHIFT) & 255;
+    b.hashkey ^= sideKey ^ stateKeys[b.castleStat & 255] ^ stateKeys[stat] ^ pieces;
+    b.castleStat = stat;
+    b.onMove = Side;
+    b.gamePly -= 1;
+    move = (given & FIELDS_MASK) | (kingSide ? KINGSIDE_FLAG : QUEENSIDE_FLAG);
+  }
+  return 1;
 }
 
 // Takes off (or puts back) the pawn captured en passant behind to.
@@ -205,6 +274,8 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
   const int captured = MoveCaptured(given);
   if (__builtin_expect((captured & 15) == KING, 0)) return RefuseKingCapture(given, b);
   if (__builtin_expect(!derivedReady, 0)) BuildDerivedTables();
+  if (__builtin_expect(b.chess960 != 0, 0) && (given & (KINGSIDE_FLAG | QUEENSIDE_FLAG)))
+    return MakeChess960Castling<Side>(move, b, given, true);
   int problems = given == 0 ? EMPTY_MOVE : 0;
 
   // The table has a fixed number of records; past its end moves are made
@@ -244,7 +315,7 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
     }
   }
 
-  int stat = oldStat & 15 & rightsKept.kept[from] & rightsKept.kept[to];
+  int stat = oldStat & RightsKeptBy(b, from, to);
   if (__builtin_expect(!isPieceCode[piece], 0)) {
     problems |= UNKNOWN_PIECE;
   } else {
@@ -292,6 +363,8 @@ __attribute__((noinline)) static int UnmakeFor(Move& move, Board& b) {
   u64& mine = Side == WHITE ? b.wPieces : b.bPieces;
   u64& theirs = Side == WHITE ? b.bPieces : b.wPieces;
   if (__builtin_expect(!derivedReady, 0)) BuildDerivedTables();
+  if (__builtin_expect(b.chess960 != 0, 0) && (move & (KINGSIDE_FLAG | QUEENSIDE_FLAG)))
+    return MakeChess960Castling<Side>(move, b, move, false);
 
   const Move made = move;
   b.gamePly -= 1;
@@ -410,7 +483,7 @@ static inline int MakePieceMove(Move& move, Board& b, Move given) {
   record.move = given;
 
   const int oldStat = b.castleStat & 255;
-  int stat = oldStat & 15 & rightsKept.kept[from] & rightsKept.kept[to];
+  int stat = oldStat & RightsKeptBy(b, from, to);
   if (piece == (PAWN | (Side << 4)) && (Side == WHITE ? to - from : from - to) == 16) {
     stat |= EP_FLAG | ((to & 7) << 4);
   }
@@ -505,7 +578,7 @@ u64 KeyAfterMove(const Board& b, Move move) {
   if (__builtin_expect(!derivedReady, 0)) BuildDerivedTables();
   if (piece >= 24 || captured >= 24) return b.hashkey;
   const int oldStat = b.castleStat & 255;
-  int stat = oldStat & 15 & rightsKept.kept[from] & rightsKept.kept[to];
+  int stat = oldStat & RightsKeptBy(b, from, to);
   const int advance = to - from;
   if ((piece & 15) == PAWN && (advance == 16 || advance == -16)) stat |= EP_FLAG | ((to & 7) << 4);
   u64 key = b.hashkey ^ sideKey ^ stateKeys[oldStat] ^ stateKeys[stat] ^ pieceKeys[piece][from] ^

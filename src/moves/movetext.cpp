@@ -2,8 +2,10 @@
 #include "moves/movetext.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "base/output.h"
+#include "board/board.h"
 
 // Letters by piece code; codes 4 and 20, which no piece has, show as digits.
 const char pieceLetters[24] = {' ', 'P', 'N', 'K', '4', 'B', 'R', 'Q', ' ', ' ', ' ', ' ',
@@ -13,9 +15,29 @@ const char pieceLetters[24] = {' ', 'P', 'N', 'K', '4', 'B', 'R', 'Q', ' ', ' ',
 // print a blank.
 static char LetterOf(int code) { return code >= 0 && code < 24 ? pieceLetters[code] : ' '; }
 
+int castlingText = CASTLING_KING_STEP;
+
+int CastlingRookSquare(Move move) {
+  const int side = MovePiece(move) >> 4;
+  const int right = CastleRight(side, (MoveSpecial(move) & CASTLE_KINGSIDE) != 0);
+  return mainBoard.chess960 ? mainBoard.castleRook[right] : STANDARD_CASTLE_ROOK[right];
+}
+
 void MoveToText(Move move, char* text) {
   const int from = MoveFrom(move);
-  const int to = MoveTo(move);
+  int to = MoveTo(move);
+  if (__builtin_expect((MoveSpecial(move) & (CASTLE_KINGSIDE | CASTLE_QUEENSIDE)) != 0, 0)) {
+    const bool kingSide = (MoveSpecial(move) & CASTLE_KINGSIDE) != 0;
+    const int rook = CastlingRookSquare(move);
+    const bool standard = (from & 7) == 3 && (rook & 7) == (kingSide ? 0 : 7);
+    if (castlingText == CASTLING_OO) {
+      const char* castling = kingSide ? "O-O" : "O-O-O";
+      memset(text, 0, 6);
+      memcpy(text, castling, strlen(castling));
+      return;
+    }
+    if (castlingText == CASTLING_KING_TAKES_ROOK || !standard) to = rook;
+  }
   text[0] = (char)('h' - (from & 7));
   text[1] = (char)('1' + (from >> 3));
   text[2] = (char)('h' - (to & 7));

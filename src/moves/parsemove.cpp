@@ -19,15 +19,39 @@ static bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
 static bool IsRank(char c) { return c >= '1' && c <= '8'; }
 static int SquareOf(char file, char rank) { return 8 * (rank - '1') + ('h' - file); }
 
+// O-O and O-O-O (also with zeros): the castling special, or 0.
+static int CastlingOfText(const char* text) {
+  if (strcmp(text, "O-O") == 0 || strcmp(text, "0-0") == 0) return CASTLE_KINGSIDE;
+  if (strcmp(text, "O-O-O") == 0 || strcmp(text, "0-0-0") == 0) return CASTLE_QUEENSIDE;
+  return 0;
+}
+
 int ParseUserMove(const char* text) {
-  if (strlen(text) < 4 || !IsFile(text[0]) || !IsRank(text[1]) || !IsFile(text[2]) || !IsRank(text[3]))
+  const int castling = CastlingOfText(text);
+  if (!castling &&
+      (strlen(text) < 4 || !IsFile(text[0]) || !IsRank(text[1]) || !IsFile(text[2]) || !IsRank(text[3])))
     return 0;
-  int from = SquareOf(text[0], text[1]);
-  int to = SquareOf(text[2], text[3]);
+  const int side = mainBoard.onMove == BLACK ? BLACK : WHITE;
+  int from = castling ? (side == WHITE ? mainBoard.wKingSquare : mainBoard.bKingSquare) : SquareOf(text[0], text[1]);
+  int to = castling ? (side == WHITE ? 0 : 56) + (castling == CASTLE_KINGSIDE ? 1 : 5) : SquareOf(text[2], text[3]);
+  if (from < 0 || from >= NO_SQUARE) return 0;
 
   int piece = mainBoard.mailbox[from];
-  int special = 0;
-  if (text[3] == '8' && piece == WPAWN) {
+  int special = castling;
+  if (castling) {
+    // O-O, O-O-O: the king's squares are known, nothing more to read.
+  } else if (piece == (KING | (side << 4)) && mainBoard.mailbox[to] == (ROOK | (side << 4)) &&
+             (PlayingChess960() || mainBoard.chess960)) {
+    // Chess960's king takes own rook: the castling with that rook.
+    for (int kingSide = 1; kingSide >= 0; kingSide--) {
+      const int kind = kingSide ? CASTLE_KINGSIDE : CASTLE_QUEENSIDE;
+      if (CastlingRookSquare(MakeMoveWord(from, to, piece, 0, kind)) == to) {
+        special = kind;
+        to = (side == WHITE ? 0 : 56) + (kingSide ? 1 : 5);
+        break;
+      }
+    }
+  } else if (text[3] == '8' && piece == WPAWN) {
     switch (text[4]) {
       case 'q': special = WQUEEN; break;
       case 'r': special = WROOK; break;
@@ -43,7 +67,7 @@ int ParseUserMove(const char* text) {
       case 'n': special = BKNIGHT; break;
       default: break;
     }
-  } else if (piece == WKING || piece == BKING) {
+  } else if ((piece == WKING || piece == BKING) && castlingText != CASTLING_KING_TAKES_ROOK) {
     if (from - to == 2) special = CASTLE_KINGSIDE;
     if (from - to == -2) special = CASTLE_QUEENSIDE;
   }
@@ -84,14 +108,24 @@ static int PieceTypeOfLetter(char c) {
 }
 
 void ParseSanMove(const char* text, const Board& board, char* result) {
+  Move list[MOVE_LIST_SIZE];
   if (text[0] == 'O' || text[0] == 'o' || text[0] == '0') {
     bool longCastle = strlen(text) >= 4 && text[3] == '-';
+    if (board.chess960) {
+      // The castling as the board's game writes it, when it is legal.
+      GenerateMoves(board, list);
+      const int kind = longCastle ? CASTLE_QUEENSIDE : CASTLE_KINGSIDE;
+      for (int i = 0; i < MOVE_LIST_SIZE && list[i]; i++)
+        if (MoveSpecial(list[i]) == kind) {
+          MoveToText(list[i], result);
+          return;
+        }
+    }
     if (board.onMove == WHITE) strcpy(result, longCastle ? "e1c1" : "e1g1");
     else strcpy(result, longCastle ? "e8c8" : "e8g8");
     return;
   }
 
-  Move list[MOVE_LIST_SIZE];
   GenerateMoves(board, list);
 
   // Read the text from its end: check mark, promotion, destination, capture

@@ -550,8 +550,8 @@ static const char* CheckFen(const char* fen, char* usable) {
   if (fields[3][0] == 0) strcpy(fields[3], "-");
   if (!PlacementIsWellFormed(fields[0], strlen(fields[0]))) return "the placement is not eight ranks of eight squares";
   if (strcmp(fields[1], "w") != 0 && strcmp(fields[1], "b") != 0) return "the side to move is not w or b";
-  if (strcmp(fields[2], "-") != 0 && strspn(fields[2], "KQkq") != strlen(fields[2]))
-    return "the castling field is not - or letters of KQkq";
+  if (strcmp(fields[2], "-") != 0 && strspn(fields[2], "KQkqABCDEFGHabcdefgh") != strlen(fields[2]))
+    return "the castling field is not - or letters of KQkq and of the files";
   const char* ep = fields[3];
   if (strcmp(ep, "-") != 0 && !(strlen(ep) == 2 && ep[0] >= 'a' && ep[0] <= 'h' && (ep[1] == '3' || ep[1] == '6')))
     return "the en passant field is not - or a square on the third or sixth rank";
@@ -559,8 +559,14 @@ static const char* CheckFen(const char* fen, char* usable) {
   Board board;
   board.gamePly = 0;
   char fourFields[4 * UCI_WORD_SIZE];
-  snprintf(fourFields, sizeof fourFields, "%s %s %s %s", fields[0], fields[1], fields[2], fields[3]);
+  snprintf(fourFields, sizeof fourFields, "%s %s - %s", fields[0], fields[1], fields[3]);
   ReadFen(fourFields, board);
+  // The rights need the placement: a letter naming no rook, a king off its
+  // back rank, more than two rights for a side.
+  if (strcmp(fields[2], "-") != 0) {
+    const char* problem = ReadCastlingField(fields[2], strlen(fields[2]), board);
+    if (problem) return problem;
+  }
   if (!IsGamePosition(board))
     return PopCount(board.wKing) != 1 || PopCount(board.bKing) != 1 ? "each side needs one king"
                                                                      : "the side not to move is in check";
@@ -704,6 +710,7 @@ static void SendOptions() {
                MAX_MOVE_OVERHEAD);
   ProtocolLine("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV_OPTION);
   ProtocolLine("option name UCI_AnalyseMode type check default false");
+  ProtocolLine("option name UCI_Chess960 type check default false");
 }
 
 static void CommandSetOption(const char* args) {
@@ -749,6 +756,10 @@ static void CommandSetOption(const char* args) {
     if (SpinValue(name, value, 1, MAX_MULTI_PV_OPTION, &number)) multiPv = number;
   } else if (strcasecmp(name, "UCI_AnalyseMode") == 0) {
     CheckValue(name, value, &analyseMode);
+  } else if (strcasecmp(name, "UCI_Chess960") == 0) {
+    // Chess960 castling goes in and out as the king taking its own rook.
+    int chess960 = PlayingChess960();
+    if (CheckValue(name, value, &chess960)) castlingText = chess960 ? CASTLING_KING_TAKES_ROOK : CASTLING_KING_STEP;
   } else {
     ProtocolLine("info string unknown option \"%s\"", name);
   }

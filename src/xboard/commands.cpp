@@ -132,6 +132,7 @@ static void CommandProtover(const char*, const char*) {
   printf("feature usermove=1\n");
   printf("feature myname=\"%s\"\n", VERSION_TEXT);
   printf("feature ping=1\n");
+  printf("feature variants=\"normal,fischerandom\"\n");
   static const char* const guiFeatures[] = {"analyze=1", "memory=1", "sigint=0",    "sigterm=0",
                                             "draw=1",    "pause=1",  "playother=1"};
   for (const char* feature : guiFeatures) printf("feature %s\n", feature);
@@ -143,7 +144,7 @@ static void CommandProtover(const char*, const char*) {
 static void CommandAccepted(const char*, const char* args) {
   static const char* const announced[] = {"done",    "colors", "setboard", "usermove", "myname",
                                           "ping",    "analyze", "memory",  "sigint",   "sigterm",
-                                          "draw",    "pause",   "playother", "option"};
+                                          "draw",    "pause",   "playother", "option", "variants"};
   char feature[ARGUMENT_SIZE];
   Argument(args, 0, feature);
   for (const char* name : announced) {
@@ -171,6 +172,9 @@ static int WaitsForTheAnalysis() {
   return 1;
 }
 
+// Set by an unsupported variant until "new" or a supported one.
+static int variantRefused = 0;
+
 static void CommandNew(const char*, const char*) {
   endSearch = 3;
   if (inSearch != 0) {
@@ -181,6 +185,8 @@ static void CommandNew(const char*, const char*) {
     return;
   }
   NewGame();
+  castlingText = CASTLING_KING_STEP;
+  variantRefused = 0;
   ResetThinkingOutput();
   fixedDepth = 0;
   ForgetSavedStates();
@@ -193,6 +199,24 @@ static void CommandNew(const char*, const char*) {
     computerSide = 2;
     analysisDue = 1;
   }
+}
+
+// "variant fischerandom" makes the game Chess960 (the GUI sends its start
+// position with setboard), with castling as O-O and O-O-O both ways;
+// "variant normal" and "new" return to standard chess. Any other variant is
+// refused, and no position is played until a supported one or "new".
+static void CommandVariant(const char* line, const char* args) {
+  if (WaitsForTheAnalysis()) return;
+  char name[ARGUMENT_SIZE];
+  Argument(args, 0, name);
+  if (strcmp(name, "normal") == 0 || strcmp(name, "fischerandom") == 0) {
+    castlingText = strcmp(name, "normal") == 0 ? CASTLING_KING_STEP : CASTLING_OO;
+    variantRefused = 0;
+    return;
+  }
+  printf("Error (unsupported variant): %s\n", line);
+  variantRefused = 1;
+  illegalPosition = 1;
 }
 
 static void CommandForce(const char*, const char*) {
@@ -460,6 +484,10 @@ static void CommandSetboard(const char* line, const char*) {
     return;
   }
   if (WaitsForTheAnalysis()) return;
+  if (variantRefused) {
+    printf("Error (unsupported variant): %s\n", line);
+    return;
+  }
   // A text that is not a position leaves the board as it was; the game is
   // not playable until "new" or a good position, as for an illegal one.
   const char* rest = ReadFen(line + SETBOARD_FEN_OFFSET, mainBoard);
@@ -599,6 +627,7 @@ static const CommandRow commandTable[] = {
     {"quit", CommandQuit},
     {"exit", CommandExit},
     {"setboard", CommandSetboard},
+    {"variant", CommandVariant},
 };
 
 // Removes the line end (LF or CR-LF) kept with a line in the ring.
@@ -630,8 +659,10 @@ int TakeUrgentEffect(const char* line, int queueable) {
   return 0;
 }
 
-// Coordinate move text: two squares and perhaps a promotion letter.
+// Coordinate move text: two squares and perhaps a promotion letter; or
+// castling as O-O, O-O-O.
 static int LooksLikeMove(const char* word) {
+  if (strcmp(word, "O-O") == 0 || strcmp(word, "O-O-O") == 0) return 1;
   size_t length = strlen(word);
   if (length != 4 && length != 5) return 0;
   for (int i = 0; i < 4; i++) {

@@ -189,3 +189,70 @@ TEST(Fen, MoveCountersAreTwoNumbersOrNone) {
     }
   }
 }
+
+// Chess960 castling fields: X-FEN (KQkq the outermost rooks, a file letter
+// another rook) and Shredder-FEN (the rook files) read alike, and the writer
+// gives X-FEN back; standard positions keep KQkq.
+TEST(Fen, Chess960CastlingFieldsReadAndWriteBack) {
+  struct Case {
+    const char* fen;
+    const char* written;
+    int rights;
+    int chess960;
+    int rooks[4];  // by right; -1 when that right is not given
+  };
+  const Case cases[] = {
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha -", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+       15, 0, {-1, -1, -1, -1}},
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9",
+       "bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq -", 15, 1, {Sq("h1"), Sq("f1"), Sq("h8"), Sq("f8")}},
+      // Inner rooks need their letters; the outer ones are K and Q.
+      {"r1k1r2r/8/8/8/8/8/8/RR2K1RR w GBea -", "r1k1r2r/8/8/8/8/8/8/RR2K1RR w GBeq -", 15, 1,
+       {Sq("g1"), Sq("b1"), Sq("e8"), Sq("a8")}},
+      // Double Chess960: each side its own files; one side's rights only.
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FA -", "1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w KQ -", 3, 1,
+       {Sq("f1"), Sq("a1"), -1, -1}},
+      // K and Q with the king on e1 and no rook keep the standard corner.
+      {"4k3/8/8/8/8/8/8/4K3 w KQ -", "4k3/8/8/8/8/8/8/4K3 w KQ -", 3, 0, {-1, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    Board b{};
+    EXPECT_EQ(ReadAndCapture(c.fen, b), "") << c.fen;
+    EXPECT_EQ(b.castleStat & 15, c.rights) << c.fen;
+    EXPECT_EQ(b.chess960, c.chess960) << c.fen;
+    for (int right = 0; right < 4; right++) {
+      if (c.rooks[right] >= 0) {
+        EXPECT_EQ(b.castleRook[right], c.rooks[right]) << c.fen << " right " << right;
+      }
+    }
+    char text[FEN_SIZE];
+    WriteFen(b, text);
+    EXPECT_STREQ(text, c.written);
+    Board again{};
+    ReadAndCapture(text, again);
+    EXPECT_EQ(memcmp(&again, &b, sizeof(Board)), 0) << text;
+  }
+}
+
+// A castling field that cannot be meant is refused whole, the board kept.
+TEST(Fen, Chess960CastlingFieldErrorsLeaveTheBoardAsItWas) {
+  const char* const cases[][2] = {
+      {"4k3/8/8/8/8/8/8/4K3 w H -", "Error(Bad FEN): castling right H names no white rook on the back rank\n"},
+      {"4k3/8/8/8/8/8/8/R3K2R w C -", "Error(Bad FEN): castling right C names no white rook on the back rank\n"},
+      {"r3k3/8/8/8/8/8/8/4K3 w h -", "Error(Bad FEN): castling right h names no black rook on the back rank\n"},
+      {"4k3/8/8/8/8/8/8/5K1R w E -", "Error(Bad FEN): castling right E names no white rook on the back rank\n"},
+      {"4k3/8/8/8/8/8/8/6K1 w K -", "Error(Bad FEN): castling right K names no white rook on the back rank\n"},
+      {"r3k2r/8/8/8/8/8/4K3/R6R w KQ -", "Error(Bad FEN): castling right K with the king off its back rank\n"},
+      {"r3k2r/8/8/8/8/8/8/RR2K2R w KQB -", "Error(Bad FEN): more than two castling rights for White\n"},
+      {"r3k2r/8/8/8/8/8/8/R3K1RR w HG -", "Error(Bad FEN): two castling rights G on one side\n"},
+  };
+  for (const auto& c : cases) {
+    Board b{};
+    ReadAndCapture("r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", b);
+    const Board before = b;
+    bool read = true;
+    EXPECT_EQ(CaptureOutput([&] { read = ReadFen(c[0], b) != nullptr; }), c[1]) << c[0];
+    EXPECT_FALSE(read) << c[0];
+    EXPECT_EQ(memcmp(&b, &before, sizeof(Board)), 0) << c[0];
+  }
+}

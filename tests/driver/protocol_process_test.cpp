@@ -19,6 +19,7 @@ TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
   const std::vector<std::string> features = {
       "# xboard mode activated", "feature done=0",     "feature colors=0",          "feature setboard=1",
       "feature usermove=1",      "feature myname=\"Quorvel 2.26\"", "feature ping=1",
+      "feature variants=\"normal,fischerandom\"",
       "feature analyze=1",       "feature memory=1",   "feature sigint=0",          "feature sigterm=0",
       "feature draw=1",          "feature pause=1",    "feature playother=1",
       // The settings of Quorvel.rc (none here: no book, resign 0, kibitz off).
@@ -321,4 +322,55 @@ TEST(ProtocolProcess, PonderingStopsOnUserMoveTimeAndOtim) {
     SendLine(engine, "quit");
     EXPECT_TRUE(WaitForExit(engine, 2000));
   }
+}
+
+// A Chess960 game as xboard plays one: "variant fischerandom", the start
+// position by setboard in X-FEN (G: the inner g1 rook; k: the h8 rook),
+// castling from the interface as O-O and the engine's own O-O in its move
+// and thinking line. The book, asked in standard chess, stays silent in
+// Chess960; "new" returns to standard chess, and an unsupported variant is
+// refused until then.
+TEST(ProtocolProcess, Chess960GameWithOOCastlingBothWays) {
+  TempDir dir;
+  WriteTextFile(dir.File("Quorvel.rc"), "book /usr/share/games/gnuchess/book.bin\n");
+  EngineProcess engine;
+  Start(engine, dir);
+  Replies(engine, {"xboard", "protover 2"});
+
+  // Black's only legal move is O-O: the king stays on g8, the rook goes to f8.
+  std::vector<std::string> set = Replies(engine, {"new", "variant fischerandom", "force",
+                                                  "setboard 6kr/7p/7P/4N3/1B6/8/6P1/4K1RR w Gk - 0 1", "post"});
+  EXPECT_TRUE(Contains(set, "# FEN: 6kr/7p/7P/4N3/1B6/8/6P1/4K1RR w Gk -"));
+  EXPECT_FALSE(AnyStartsWith(set, "tellusererror")) << set.front();
+  Send(engine, {"usermove O-O", "go"});
+  std::vector<std::string> thinking;
+  EXPECT_EQ(ReadEngineMove(engine, &thinking), "O-O");
+  bool thought = false;
+  for (const std::string& line : thinking) thought = thought || std::regex_match(line, std::regex(" *1 .* O-O ?"));
+  EXPECT_TRUE(thought) << "no thinking line with O-O";
+  std::vector<std::string> board = Replies(engine, {"force", "d"});
+  EXPECT_TRUE(Contains(board, "# FEN: 5rk1/7p/7P/4N3/1B6/8/6P1/5RKR w - -")) << board.front();
+  // Another castling is no longer legal, in either form.
+  EXPECT_TRUE(AnyStartsWith(Replies(engine, {"usermove O-O"}), "Illegal move: O-O"));
+  EXPECT_TRUE(AnyStartsWith(Replies(engine, {"usermove g1h1"}), "Illegal move: g1h1"));
+
+  // The standard start position in Chess960: searched, not from the book.
+  Send(engine, {"new", "variant fischerandom", "force",
+                "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "sd 2", "go"});
+  std::vector<std::string> searched;
+  EXPECT_NE(ReadEngineMove(engine, &searched), "");
+  EXPECT_FALSE(AnyStartsWith(searched, "# book move")) << "the book was asked in Chess960";
+  Send(engine, {"new", "go"});
+  std::vector<std::string> booked;
+  EXPECT_NE(ReadEngineMove(engine, &booked), "");
+  EXPECT_TRUE(AnyStartsWith(booked, "# book move")) << "standard chess again after new";
+
+  const std::vector<std::string> refused = Replies(engine, {"new", "variant crazyhouse"});
+  EXPECT_EQ(refused, std::vector<std::string>{"Error (unsupported variant): variant crazyhouse"});
+  EXPECT_TRUE(AnyStartsWith(Replies(engine, {"setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"}),
+                            "Error (unsupported variant)"));
+  EXPECT_TRUE(AnyStartsWith(Replies(engine, {"go"}), "Error (illegal position)"));
+  EXPECT_TRUE(AnyStartsWith(Replies(engine, {"e2e4"}), "Error (illegal position)"));
+  const std::vector<std::string> normal = Replies(engine, {"new", "force", "e2e4"});
+  EXPECT_FALSE(AnyStartsWith(normal, "Error")) << normal.front();
 }

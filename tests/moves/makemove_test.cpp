@@ -126,7 +126,7 @@ TEST(MakeMove, PromotionWordHoldsTheSavedStateWhileMade) {
 }
 
 // Rights end when the king or a rook leaves home, and when a rook is taken
-// on its corner.
+// on its corner (on its start square in Chess960).
 TEST(MakeMove, CastlingRights) {
   struct Case {
     const char* fen;
@@ -142,6 +142,14 @@ TEST(MakeMove, CastlingRights) {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "h1h8", 10},  // both king sides go
       {"r3k2r/8/8/8/8/8/6b1/R3K2R b KQkq -", "g2h1", 14},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "a1a7", 13},
+      // On a Chess960 board: the king moving, a rook leaving its start
+      // square, a rook taken there.
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 w GBfb -", "d1d2", 12},
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 w GBfb -", "g1g2", 14},
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 w GBfb -", "b1b8", 5},
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 b GBfb -", "e4b1", 13},
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 b GBfb -", "e8e7", 3},
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 b GBfb -", "f8f1", 11},
   };
   for (const Case& c : cases) {
     Board b = FromFen(c.fen);
@@ -254,5 +262,46 @@ TEST(MakeMove, InconsistentWordsAreReported) {
     searchError = 0;
     EXPECT_EQ(CaptureOutput([&] { MakeMove(m, b); }), c.message);
     EXPECT_EQ(searchError, c.searchError) << c.message;
+  }
+}
+
+// Chess960 castling made and unmade: the king staying on its square, king
+// and rook swapping squares, a rook passing the king. The board is exact
+// after making (placement, key, material, rights) and bit for bit as before
+// after unmaking; the moving side's rights end, the other side's stay.
+TEST(MakeMove, Chess960CastlingMakesAndUnmakesExactly) {
+  struct Case {
+    const char* fen;
+    bool kingSide;
+    const char* after;  // placement after castling
+  };
+  const Case cases[] = {
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FAgb -", false, "1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/2KR1R2"},
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FAgb -", true, "1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/R4RK1"},
+      {"rk3rb1/ppp1pppp/8/3p4/8/8/PPPPPPPP/2BR1KRQ w GDfa -", true, "rk3rb1/ppp1pppp/8/3p4/8/8/PPPPPPPP/2BR1RKQ"},
+      {"1rk4r/pppp1ppp/8/4p3/8/8/PPPPPPPP/1RK4R b KQkq -", false, "2kr3r/pppp1ppp/8/4p3/8/8/PPPPPPPP/1RK4R"},
+      {"bqnb2kr/pp3ppp/3ppn2/2p5/8/P2P4/NPP1P1PP/BQ1BNRKR b HFh -", true,
+       "bqnb1rk1/pp3ppp/3ppn2/2p5/8/P2P4/NPP1P1PP/BQ1BNRKR"},
+  };
+  for (const Case& c : cases) {
+    Board b = FromFen(c.fen);
+    b.gamePly = 3;
+    ASSERT_EQ(b.chess960, 1) << c.fen;
+    const Board before = b;
+    Move m = FindCastling(b, c.kingSide);
+    ASSERT_NE(m, 0u) << c.fen;
+    const Move generated = m;
+    ASSERT_EQ(MakeMove(m, b), 1);
+    char fen[FEN_SIZE];
+    WriteFen(b, fen);
+    EXPECT_EQ(std::string(fen).substr(0, std::string(fen).find(' ')), c.after) << c.fen;
+    EXPECT_TRUE(PlacementMatchesItsFen(b)) << c.fen;
+    EXPECT_EQ(b.hashkey, ComputeHashKey(b)) << c.fen;
+    EXPECT_EQ(b.material, MaterialOf(b)) << c.fen;
+    EXPECT_EQ(b.castleStat & 15, (before.castleStat & 15) & (before.onMove == WHITE ? 12 : 3)) << c.fen;
+    EXPECT_EQ(gameHistory[3].move, generated);
+    ASSERT_EQ(UnmakeMove(m, b), 1);
+    EXPECT_TRUE(SameBoard(b, before)) << c.fen;
+    EXPECT_EQ(m, generated);
   }
 }

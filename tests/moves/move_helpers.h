@@ -35,3 +35,13 @@ inline Move Find(const Board& b, const std::string& text, bool pseudo = false) {
   ADD_FAILURE() << "no move " << text;
   return 0;
 }
+
+// The legal castling of the side to move on the king side or the queen
+// side, or 0.
+inline Move FindCastling(const Board& b, bool kingSide) {
+  Move list[MOVE_LIST_SIZE];
+  GenerateMoves(b, list);
+  for (int i = 0; list[i] != 0; i++)
+    if (MoveSpecial(list[i]) == (kingSide ? CASTLE_KINGSIDE : CASTLE_QUEENSIDE)) return list[i];
+  return 0;
+}

@@ -7,6 +7,7 @@
 #include "capture.h"
 #include "base/state.h"
 #include "search/engine.h"
+#include "moves/movetext.h"
 #include "moves/parsemove.h"
 
 namespace {
@@ -61,6 +62,53 @@ TEST(ParseUserMove, FoundAndRefused) {
     } else {
       EXPECT_EQ(mainBoard.hashkey, before);
       EXPECT_STREQ(bookLine, "");
+    }
+  }
+}
+
+// Castling as each notation reads it; a refused text leaves the board. The
+// king taking its own rook is castling in Chess960 (the UCI option or the
+// xboard variant on, or a board castling as Chess960), never in standard
+// chess; UCI's Chess960 takes no king step for castling.
+TEST(ParseUserMove, CastlingInEachNotation) {
+  const char* const standard = "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -";
+  const char* const chess960 = "1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FAgb -";
+  struct Case {
+    const char* fen;
+    int notation;
+    const char* text;
+    int castles;  // 1: castles, 0: refused, -1: another move
+  } cases[] = {
+      {standard, CASTLING_KING_STEP, "e1g1", 1},
+      {standard, CASTLING_KING_STEP, "e1h1", 0},
+      {standard, CASTLING_KING_STEP, "O-O", 1},
+      {standard, CASTLING_KING_TAKES_ROOK, "e1h1", 1},
+      {standard, CASTLING_KING_TAKES_ROOK, "e1g1", 0},
+      {standard, CASTLING_OO, "O-O", 1},
+      {standard, CASTLING_OO, "0-0", 1},
+      {standard, CASTLING_OO, "O-O-O", 0},  // not legal here
+      {standard, CASTLING_OO, "e1h1", 1},
+      {chess960, CASTLING_KING_STEP, "b1a1", 1},
+      {chess960, CASTLING_KING_STEP, "b1f1", 1},
+      {chess960, CASTLING_KING_STEP, "b1c1", -1},  // the king's step
+      {chess960, CASTLING_KING_TAKES_ROOK, "b1a1", 1},
+      {chess960, CASTLING_KING_TAKES_ROOK, "b1b2", 0},
+      {chess960, CASTLING_OO, "O-O-O", 1},
+      {chess960, CASTLING_OO, "O-O", 1},
+      {chess960, CASTLING_OO, "O-O-", 0},
+  };
+  for (const auto& c : cases) {
+    SetPosition(c.fen);
+    castlingText = c.notation;
+    const Board before = mainBoard;
+    const int found = ParseUserMove(c.text);
+    castlingText = CASTLING_KING_STEP;
+    EXPECT_EQ(found, c.castles != 0) << c.fen << " " << c.text;
+    if (found) {
+      const bool castled = (MoveSpecial(gameHistory[4].move) & (CASTLE_KINGSIDE | CASTLE_QUEENSIDE)) != 0;
+      EXPECT_EQ(castled, c.castles == 1) << c.fen << " " << c.text;
+    } else {
+      EXPECT_EQ(memcmp(&mainBoard, &before, sizeof(Board)), 0) << c.fen << " " << c.text;
     }
   }
 }

@@ -46,6 +46,49 @@ TEST(Perft, ReferenceCountsAtShallowDepth) {
   }
 }
 
+// Chess960 and double Chess960 positions. The counts were computed with
+// Debian's stockfish 15.1 (setoption name UCI_Chess960 value true, position
+// fen ..., go perft N); the first four are also in the published Chess960
+// perft tables.
+TEST(Perft, Chess960CountsAgreeWithAnIndependentGenerator) {
+  struct Case {
+    const char* fen;
+    int depth;
+    uint64_t leaves;
+  };
+  const Case cases[] = {
+      // King on g1 beside its rook: O-O leaves the king where it is; O-O-O
+      // takes the f1 rook past it.
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", 4, 326672},
+      {"2nnrbkr/p1qppppp/8/1ppb4/6PP/3PP3/PPP2P2/BQNNRBKR w HEhe - 1 9", 4, 667366},
+      {"b1q1rrkb/pppppppp/3nn3/8/P7/1PPP4/4PPPP/BQNNRKRB w GE - 1 9", 4, 273318},
+      {"qbbnnrkr/2pp2pp/p7/1p2pp2/8/P3PP2/1PPP1KPP/QBBNNR1R w hf - 0 9", 4, 382958},
+      // King on b1 beside the a1 rook, which passes the king's square on
+      // O-O-O; Black's rooks on other files (double Chess960).
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FAgb - 0 1", 4, 403504},
+      // b1 is attacked, on the rook's path only: O-O-O stays legal.
+      {"r3k2r/pppppppp/8/8/8/n7/PPPPPPPP/R5KR w KQkq - 0 1", 4, 414477},
+      // The b1 rook shields c1 from the a1 rook: O-O-O would end in check.
+      {"4k3/8/8/8/8/8/8/rR2K2R w KQ - 0 1", 5, 1865583},
+      // The bishop can take the b1 rook on its start square, ending the right.
+      {"1r2kr2/8/8/8/4b3/8/8/1R1K2R1 w GBfb - 0 1", 4, 535594},
+      // King on c1: O-O-O leaves it there, the b1 rook beside it goes to d1.
+      {"1rk4r/pppp1ppp/8/4p3/8/8/PPPPPPPP/1RK4R w KQkq - 0 1", 4, 296184},
+      // King f1 and rook g1 swap squares on O-O.
+      {"rk3rb1/ppp1pppp/8/3p4/8/8/PPPPPPPP/2BR1KRQ w GDfa - 0 1", 4, 154130},
+      {"nrkbbqrn/pppppppp/8/8/8/8/PPPPPPPP/BBNNRKRQ w GEgb - 0 1", 4, 178826},
+      {"2r1k2r/1p2p2p/8/8/8/8/1P2P2P/1R1K1R2 w BFch - 0 1", 5, 3668801},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(CaptureOutput([&] { ReadFen(c.fen, mainBoard); }), "") << c.fen;
+    const Board before = mainBoard;
+    uint64_t total = 0;
+    CaptureOutput([&] { total = perft(c.depth); });
+    EXPECT_EQ(total, c.leaves) << c.fen;
+    EXPECT_EQ(memcmp(&before, &mainBoard, sizeof(Board)), 0) << c.fen;
+  }
+}
+
 // divide's lines sum to the perft total, one line per legal root move.
 TEST(Perft, DivideLinesSumToTheTotal) {
   ReadFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", mainBoard);
@@ -94,6 +137,34 @@ TEST(MoveText, CoordinateForms) {
     Board b{};
     ReadFen(c.fen, b);
     EXPECT_EQ(Text(Find(b, c.move)), c.move);
+  }
+}
+
+// Castling text in the three notations: standard chess's king step, UCI
+// Chess960's king taking its own rook, xboard Chess960's O-O. A Chess960
+// castling is never written as a king step, which could be a plain move.
+TEST(MoveText, CastlingInEachNotation) {
+  struct Case {
+    const char* fen;
+    bool kingSide;
+    const char* text[3];  // by castlingText
+  };
+  const Case cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", true, {"e1g1", "e1h1", "O-O"}},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", false, {"e8c8", "e8a8", "O-O-O"}},
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FAgb -", false, {"b1a1", "b1a1", "O-O-O"}},
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FAgb -", true, {"b1f1", "b1f1", "O-O"}},
+      {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 b FAgb -", true, {"e8g8", "e8g8", "O-O"}},
+  };
+  for (const Case& c : cases) {
+    ReadFen(c.fen, mainBoard);
+    const Move castling = FindCastling(mainBoard, c.kingSide);
+    ASSERT_NE(castling, 0u) << c.fen;
+    for (int notation = 0; notation < 3; notation++) {
+      castlingText = notation;
+      EXPECT_EQ(Text(castling), c.text[notation]) << c.fen << " notation " << notation;
+    }
+    castlingText = CASTLING_KING_STEP;
   }
 }
 

@@ -127,6 +127,7 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "option name Move Overhead type spin default 100 min 0 max 5000",
       "option name MultiPV type spin default 1 min 1 max 16",
       "option name UCI_AnalyseMode type check default false",
+      "option name UCI_Chess960 type check default false",
       "uciok",
   };
   EXPECT_EQ(handshake, expected);
@@ -851,4 +852,48 @@ TEST(UciProcess, MultiPvSendsTheBestLinesInOrder) {
   ASSERT_TRUE(SendLine(engine, "setoption name MultiPV value 1"));
   GoResult single = Go(engine, "position startpos", "go depth 3");
   for (const std::string& line : ScoreLines(single)) EXPECT_EQ(line.find("multipv"), std::string::npos) << line;
+}
+
+// With UCI_Chess960 on, castling goes in and out as the king taking its own
+// rook: in "position ... moves", in bestmove and in the pv. Positions come
+// in Shredder-FEN or X-FEN; a castling that is not legal, or a castling
+// field naming no rook, is refused. The book is never asked in Chess960.
+TEST(UciProcess, Chess960CastlesAsTheKingTakingItsOwnRook) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, {"setoption name BookFile value /usr/share/games/gnuchess/book.bin", "setoption name UCI_Chess960 value true"});
+  RepliesBeforeReady(engine);
+
+  // White's only legal move is O-O with the king staying on g1.
+  GoResult castled = Go(engine, "position fen k7/8/8/1b6/4n3/7p/7P/6KR w H - 0 1", "go depth 3");
+  EXPECT_EQ(castled.bestmove, "g1h1");
+  EXPECT_TRUE(AnyStartsWith(ScoreLines(castled), "info depth 1 ")) << castled.lines.size();
+  for (const std::string& line : ScoreLines(castled))
+    EXPECT_TRUE(std::regex_match(line, std::regex(".* pv g1h1( .*)?"))) << line;
+
+  // The standard start in Chess960: e1h1 castles, e1g1 does not exist; the
+  // book stays silent.
+  const std::string opening = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6";
+  GoResult searched = Go(engine, opening + " e1h1", "go wtime 60000 btime 60000");
+  EXPECT_FALSE(AnyStartsWith(searched.lines, "info string")) << searched.lines.front();
+  EXPECT_FALSE(ScoreLines(searched).empty()) << "not searched";
+  EXPECT_NE(searched.bestmove, "0000");
+  ASSERT_TRUE(SendLine(engine, opening + " e1g1"));
+  EXPECT_EQ(RepliesBeforeReady(engine),
+            std::vector<std::string>{"info string illegal move e1g1: no position until the next good one"});
+
+  // The h1 rook cannot castle: f1 holds the other rook.
+  ASSERT_TRUE(SendLine(engine, "position fen bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9 moves g1h1"));
+  EXPECT_EQ(RepliesBeforeReady(engine),
+            std::vector<std::string>{"info string illegal move g1h1: no position until the next good one"});
+  ASSERT_TRUE(SendLine(engine, "position fen 4k3/8/8/8/8/8/8/4K3 w H - 0 1"));
+  EXPECT_EQ(RepliesBeforeReady(engine),
+            std::vector<std::string>{"info string illegal position (castling right H names no white rook on the "
+                                     "back rank): 4k3/8/8/8/8/8/8/4K3 w H - 0 1"});
+
+  // Off again: standard notation, and the book answers.
+  ASSERT_TRUE(SendLine(engine, "setoption name UCI_Chess960 value false"));
+  GoResult booked = Go(engine, "position startpos moves e2e4", "go wtime 60000 btime 60000");
+  EXPECT_TRUE(AnyStartsWith(booked.lines, "info string book move")) << booked.bestmove;
 }
