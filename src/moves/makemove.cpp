@@ -483,7 +483,7 @@ static inline int MakePieceMove(Move& move, Board& b, Move given) {
   record.move = given;
 
   const int oldStat = b.castleStat & 255;
-  int stat = oldStat & RightsKeptBy(b, from, to);
+  int stat = oldStat & 15 & rightsKept.kept[from] & rightsKept.kept[to];
   if (piece == (PAWN | (Side << 4)) && (Side == WHITE ? to - from : from - to) == 16) {
     stat |= EP_FLAG | ((to & 7) << 4);
   }
@@ -548,7 +548,8 @@ static inline int UnmakePieceMove(Move& move, Board& b, Move made) {
 template <int Side>
 static inline int MakeOnSide(Move& move, Board& b) {
   const Move given = move;
-  if (__builtin_expect(given < (1u << SPECIAL_SHIFT) && IsFastMove<Side>(given) && derivedReady, 1))
+  // A Chess960 board's castling rights take the full path.
+  if (__builtin_expect(given < (1u << SPECIAL_SHIFT) && IsFastMove<Side>(given) && derivedReady && !b.chess960, 1))
     return MakePieceMove<Side>(move, b, given);
   return MakeFor<Side>(move, b);
 }
@@ -578,7 +579,7 @@ u64 KeyAfterMove(const Board& b, Move move) {
   if (__builtin_expect(!derivedReady, 0)) BuildDerivedTables();
   if (piece >= 24 || captured >= 24) return b.hashkey;
   const int oldStat = b.castleStat & 255;
-  int stat = oldStat & RightsKeptBy(b, from, to);
+  int stat = oldStat & 15 & rightsKept.kept[from] & rightsKept.kept[to];
   const int advance = to - from;
   if ((piece & 15) == PAWN && (advance == 16 || advance == -16)) stat |= EP_FLAG | ((to & 7) << 4);
   u64 key = b.hashkey ^ sideKey ^ stateKeys[oldStat] ^ stateKeys[stat] ^ pieceKeys[piece][from] ^

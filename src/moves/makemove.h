@@ -13,5 +13,7 @@ int UnmakeMove(Move& move, Board& board);
 // The key of the position after move, without making it, for loading its
 // table entry early: exact for moves of one piece (captures and double
 // steps included); castling, en passant and promotions leave out the terms
-// of their second piece.
+// of their second piece, and castling rights are reckoned as in standard
+// chess (on a Chess960 board a move onto or off a castling rook's square may
+// miss them).
 u64 KeyAfterMove(const Board& board, Move move);
