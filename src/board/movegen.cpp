@@ -487,17 +487,6 @@ static inline bool BelowMoveLimit(const Board& b, bool white) {
   return bound < MOVE_LIST_LIMIT;
 }
 
-int MovesSureWithoutMaps(const Board& b) {
-  const int side = b.onMove;
-  if (side != WHITE && side != BLACK) return 0;
-  const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
-  if (king < 0 || king >= NO_SQUARE) return 0;
-  const bool white = side == WHITE;
-  const u64 own = white ? b.wPieces : b.bPieces;
-  return FreeLeaperMoves(b, white, king, b.wPieces | b.bPieces, own) && BelowMoveLimit(b, white) &&
-         !AttacksSquare(b, 1 - side, king);
-}
-
 int FormOpponentUnion(const Board& b) {
   const int side = b.onMove;
   if (side != WHITE && side != BLACK) return 0;

@@ -44,10 +44,6 @@ u64 MoverLeaperAttacks(const Board& board);
 // Whether a piece of colour attacks square s (that side's union holds s
 // when s is occupied).
 bool AttacksSquare(const Board& board, int colour, int s);
-// 1 only when FormAttackUnions would answer 1 and form inCheck 0, told
-// without forming the unions: out of check, a free pawn or knight can move
-// and the pieces cannot reach the limit. 0 when this does not show it.
-int MovesSureWithoutMaps(const Board& board);
 // The captures GenerateCaptures lists, once FormAttackUnions has formed
 // this board's maps (and answered 1); counts no other moves and leaves the
 // maps and the check flag as they are.

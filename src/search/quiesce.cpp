@@ -71,18 +71,16 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   Move list[MOVE_LIST_SIZE];
   int legalCount;
   // The evaluation is the square control term plus rest. The side to move
-  // attacks at least the squares its pawns, knights and king attack, the
-  // opponent at most every square and at least none: with those bounds a
-  // sure stand-pat cut needs neither union in full, or only the opponent's.
+  // attacks at least the squares its pawns, knights and king attack: with
+  // that bound and the opponent's union a sure stand-pat cut needs no look
+  // up of the mover's sliders.
   const bool white = board.onMove == WHITE;
-  const int rest = white ? EvaluateWithoutControl(board) : -EvaluateWithoutControl(board);
-  const int leaperSquares = PopCount(MoverLeaperAttacks(board));
-  const int leastAtAll = rest + SquareControl(leaperSquares - 64);
-  if (leastAtAll >= beta && MovesSureWithoutMaps(board) && StandPatSurelyCuts(board, leastAtAll, beta))
-    return beta;
+  int rest = 0;
   const bool movesSure = FormOpponentUnion(board);
   if (movesSure) {
+    rest = white ? EvaluateWithoutControl(board) : -EvaluateWithoutControl(board);
     const int opponentSquares = PopCount(white ? blackAttacks : whiteAttacks);
+    const int leaperSquares = PopCount(MoverLeaperAttacks(board));
     if (StandPatSurelyCuts(board, rest + SquareControl(leaperSquares - opponentSquares), beta)) return beta;
     FormMoverUnion(board);
   } else {
@@ -92,7 +90,7 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
 
   // Stand pat: the side to move may decline every capture. The attack maps
   // are this position's.
-  int e = EvaluateWithMaps(board, depth, white ? rest : -rest);
+  int e = movesSure ? EvaluateWithMaps(board, depth, white ? rest : -rest) : EvaluateWithMaps(board, depth);
   if (e >= beta) return beta;
   if (e > alpha) alpha = e;
   if (movesSure) GenerateFormedCaptures(board, list);

@@ -107,13 +107,9 @@ void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen
     ASSERT_EQ(whiteAttacks, fullWhite) << fen;
     ASSERT_EQ(blackAttacks, fullBlack) << fen;
   }
-  // The parts formed without the unions: a sure count told without maps is
-  // one the unions vouch for, the leapers' squares lie in the mover's
-  // union, and the single-square test reads each king square as the unions.
-  if (MovesSureWithoutMaps(b)) {
-    ASSERT_EQ(sure, 1) << fen;
-    ASSERT_EQ(fullInCheck, 0) << fen;
-  }
+  // The parts read instead of the unions: the leapers' squares lie in the
+  // mover's union, and the single-square test reads each king square as
+  // the unions do.
   const u64 moverUnion = b.onMove == WHITE ? fullWhite : fullBlack;
   ASSERT_EQ(MoverLeaperAttacks(b) & ~moverUnion, 0u) << fen;
   for (int s : {b.wKingSquare, b.bKingSquare}) {
