@@ -5,7 +5,7 @@
 #include "board/board.h"
 
 // Set when make or unmake meets an inconsistent board; the search unwinds.
-extern int searchError;
+extern thread_local constinit int searchError;
 
 int MakeMove(Move& move, Board& board);
 int UnmakeMove(Move& move, Board& board);
