@@ -152,6 +152,10 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     if (!root) return r;
   }
 
+  // The stored move, when it is a move of this position, is searched
+  // first: its table entry can be on its way while the moves are generated.
+  if (depth > 3 && !root && hashMove) HashPrefetch(KeyAfterMove(board, hashMove));
+
   // Step 3. Depth used up: resolve the captures.
   if (depth <= 3) {
     line.count = 0;
