@@ -1,7 +1,8 @@
 #!/bin/bash
 # Time to a depth on the first benchmark position at 1 and at N threads:
 # RUNS runs of each (alternating), each a fresh engine in an empty folder
-# (default 64 MB table), the time of the last UCI line of that depth, then
+# (default 64 MB table), the time of the last UCI line of that depth with a
+# score (the iteration's end), then
 # the medians and the host's load average (1 minute) before each run.
 #
 #   tools/time-to-depth.sh BINARY [THREADS [DEPTH [RUNS]]]   (defaults 2, 9, 5)
@@ -25,7 +26,7 @@ one_run() {
   printf 'uci\nsetoption name Threads value %s\nisready\nposition fen %s\ngo depth %s\n' \
     "$threads" "$FEN" "$DEPTH" >&"${ENGINE[1]}"
   while IFS= read -r -t 600 line <&"${ENGINE[0]}"; do
-    [[ $line == "info depth $DEPTH "* ]] && ms=$(sed -n 's/.* time \([0-9]*\) .*/\1/p' <<<"$line")
+    [[ $line == "info depth $DEPTH "*" score "* ]] && ms=$(sed -n 's/.* time \([0-9]*\) .*/\1/p' <<<"$line")
     [[ $line == bestmove* ]] && break
   done
   echo quit >&"${ENGINE[1]}"
@@ -46,4 +47,4 @@ for ((run = 1; run <= RUNS; run++)); do
 done
 m1=$(median <"$WORK/one")
 mn=$(median <"$WORK/many")
-echo "median 1 thread: $m1 ms; median $THREADS threads: $mn ms; speed-up $(awk -v a="$m1" -v b="$mn" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }')"
+echo "median 1 thread: $m1 ms; median $THREADS threads: $mn ms; speed-up $(awk -v a="$m1" -v b="$mn" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')"
