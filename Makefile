@@ -42,12 +42,13 @@ bench: release
 
 # A race report of the engine (also of one started by a process test) ends
 # that process; the reports land in build-tsan/tsan-reports/ and fail the run.
+# One test at a time: the instrumented engine is slow enough as it is.
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON
 	cmake --build build-tsan -j $(JOBS)
 	rm -rf build-tsan/tsan-reports && mkdir -p build-tsan/tsan-reports
 	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-reports/race" \
-	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
+	  ctest --output-on-failure -R '$(TSAN_TESTS)'
 	@if ls build-tsan/tsan-reports/race* >/dev/null 2>&1; then cat build-tsan/tsan-reports/race*; exit 1; fi
 
 debug:

@@ -87,6 +87,10 @@ COLD static void BuildDerivedTables() {
   derivedReady = true;
 }
 
+void BuildMoveTables() {
+  if (!derivedReady) BuildDerivedTables();
+}
+
 // Moves the castling rook of the side (king side or queen side) and answers
 // its key change.
 template <int Side>

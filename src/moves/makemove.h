@@ -9,6 +9,10 @@ extern thread_local constinit int searchError;
 
 int MakeMove(Move& move, Board& board);
 int UnmakeMove(Move& move, Board& board);
+// Builds the tables that make and unmake derive from the hash keys, which
+// are otherwise built on the first move: before threads that make moves
+// alongside each other start.
+void BuildMoveTables();
 
 // The key of the position after move, without making it, for loading its
 // table entry early: exact for moves of one piece (captures and double

@@ -12,6 +12,7 @@
 
 #include "base/poll.h"
 #include "base/state.h"
+#include "moves/makemove.h"
 #include "search/hash.h"
 #include "search/search.h"
 #include "search/think.h"
@@ -141,6 +142,7 @@ int SetSearchThreads(int count) {
   }
   StopHelpers();
   const int wanted = count - 1;
+  if (wanted > helperCount) BuildMoveTables();
   if (wanted < helperCount) EndHelpers(wanted);
   while (helperCount < wanted) {
     Helper* helper = new Helper();
