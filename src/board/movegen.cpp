@@ -429,41 +429,86 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 }
 
 int FormAttackUnions(const Board& b) {
+  const int sure = FormOpponentUnion(b);
+  if (b.onMove == WHITE || b.onMove == BLACK) FormMoverUnion(b);
+  return sure;
+}
+
+void FormMoverUnion(const Board& b) {
+  const u64 occupied = b.wPieces | b.bPieces;
+  if (b.onMove == WHITE)
+    whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
+  else
+    blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
+}
+
+u64 MoverLeaperAttacks(const Board& b) {
+  const bool white = b.onMove == WHITE;
+  const u64 occupied = b.wPieces | b.bPieces;
+  u64 attacks = (white ? WhitePawnAttacks(b.wPawn) : BlackPawnAttacks(b.bPawn)) & occupied;
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) attacks |= knightAttacks[FirstSquare(p)];
+  for (u64 p = white ? b.wKing : b.bKing; p; p &= p - 1) attacks |= kingAttacks[FirstSquare(p)];
+  return attacks;
+}
+
+bool AttacksSquare(const Board& b, int colour, int s) {
+  const bool white = colour == WHITE;
+  const u64 occupied = b.wPieces | b.bPieces;
+  const u64 bit = SquareBit(s);
+  const u64 queens = white ? b.wQueen : b.bQueen;
+  // A pawn attacks s when a pawn of the other colour on s would attack it.
+  return ((white ? BlackPawnAttacks(bit) & b.wPawn : WhitePawnAttacks(bit) & b.bPawn) |
+          (knightAttacks[s] & (white ? b.wKnight : b.bKnight)) |
+          (kingAttacks[s] & (white ? b.wKing : b.bKing)) |
+          (BishopAttacks(s, occupied) & ((white ? b.wBishop : b.bBishop) | queens)) |
+          (RookAttacks(s, occupied) & ((white ? b.wRook : b.bRook) | queens))) != 0;
+}
+
+// Whether a pawn or knight of the side to move off every line through its
+// king (so pinned by nothing) can step or jump: out of check, a legal move.
+static inline bool FreeLeaperMoves(const Board& b, bool white, int king, u64 occupied, u64 own) {
+  const u64 free = ~(RookAttacks(king, 0) | BishopAttacks(king, 0));
+  const u64 pawns = (white ? b.wPawn : b.bPawn) & free;
+  const u64 steps = (white ? pawns >> 8 : pawns << 8) & ~occupied;
+  bool moves = steps != 0;
+  for (u64 p = (white ? b.wKnight : b.bKnight) & free; p && !moves; p &= p - 1)
+    moves = (knightAttacks[FirstSquare(p)] & ~own) != 0;
+  return moves;
+}
+
+// Whether the side's pieces surely have fewer than MOVE_LIST_LIMIT moves:
+// at most 12 for a pawn (four promotions onto each of three squares), 8 for
+// a knight, 13 for a bishop, 14 for a rook, 27 for a queen, 8 king steps
+// and 2 castlings.
+static inline bool BelowMoveLimit(const Board& b, bool white) {
+  const int bound = 12 * PopCount(white ? b.wPawn : b.bPawn) + 8 * PopCount(white ? b.wKnight : b.bKnight) +
+                    13 * PopCount(white ? b.wBishop : b.bBishop) + 14 * PopCount(white ? b.wRook : b.bRook) +
+                    27 * PopCount(white ? b.wQueen : b.bQueen) + 10 * PopCount(white ? b.wKing : b.bKing);
+  return bound < MOVE_LIST_LIMIT;
+}
+
+int FormOpponentUnion(const Board& b) {
   const int side = b.onMove;
   if (side != WHITE && side != BLACK) return 0;
   const int king = side == WHITE ? b.wKingSquare : b.bKingSquare;
   if (king < 0 || king >= NO_SQUARE) return 0;
   const u64 occupied = b.wPieces | b.bPieces;
-  whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
-  blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
   const bool white = side == WHITE;
+  if (white)
+    blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
+  else
+    whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
   const u64 enemyAttacks = white ? blackAttacks : whiteAttacks;
   inCheck = (enemyAttacks & SquareBit(king)) != 0;
   if (inCheck) return 0;
 
   // Out of check there is a legal move when the king has a square no enemy
-  // piece attacks, or a pawn or knight off every line through the king
-  // (so pinned by nothing) can step or jump.
+  // piece attacks, or a free pawn or knight can move.
   const u64 own = white ? b.wPieces : b.bPieces;
   const u64 enemyPawns = white ? b.bPawn : b.wPawn;
   const u64 danger = enemyAttacks | (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
-  if (!(kingAttacks[king] & ~own & ~danger)) {
-    const u64 free = ~(RookAttacks(king, 0) | BishopAttacks(king, 0));
-    const u64 pawns = (white ? b.wPawn : b.bPawn) & free;
-    const u64 steps = (white ? pawns >> 8 : pawns << 8) & ~occupied;
-    bool moves = steps != 0;
-    for (u64 p = (white ? b.wKnight : b.bKnight) & free; p && !moves; p &= p - 1)
-      moves = (knightAttacks[FirstSquare(p)] & ~own) != 0;
-    if (!moves) return 0;
-  }
-
-  // At most 12 moves for a pawn (four promotions onto each of three
-  // squares), 8 for a knight, 13 for a bishop, 14 for a rook, 27 for a
-  // queen, 8 king steps and 2 castlings.
-  const int bound = 12 * PopCount(white ? b.wPawn : b.bPawn) + 8 * PopCount(white ? b.wKnight : b.bKnight) +
-                    13 * PopCount(white ? b.wBishop : b.bBishop) + 14 * PopCount(white ? b.wRook : b.bRook) +
-                    27 * PopCount(white ? b.wQueen : b.bQueen) + 10 * PopCount(white ? b.wKing : b.bKing);
-  return bound < MOVE_LIST_LIMIT;
+  if (!(kingAttacks[king] & ~own & ~danger) && !FreeLeaperMoves(b, white, king, occupied, own)) return 0;
+  return BelowMoveLimit(b, white);
 }
 
 // Out of check, the captures piece type by piece type, then put in the

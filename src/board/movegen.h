@@ -33,6 +33,17 @@ int GenerateCaptures(const Board& board, Move* list, int& legalCount);
 // its king has a safe square, and its pieces cannot reach the limit), 0
 // when only generating can tell.
 int FormAttackUnions(const Board& board);
+// FormAttackUnions in two halves. The first forms the union of the side not
+// to move and inCheck, and answers as FormAttackUnions does; the second
+// forms the union of the side to move.
+int FormOpponentUnion(const Board& board);
+void FormMoverUnion(const Board& board);
+// Part of the side to move's union, for a bound: what its pawns, knights
+// and king attack (pawns counting occupied squares only).
+u64 MoverLeaperAttacks(const Board& board);
+// Whether a piece of colour attacks square s (that side's union holds s
+// when s is occupied).
+bool AttacksSquare(const Board& board, int colour, int s);
 // The captures GenerateCaptures lists, once FormAttackUnions has formed
 // this board's maps (and answered 1); counts no other moves and leaves the
 // maps and the check flag as they are.

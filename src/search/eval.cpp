@@ -117,6 +117,10 @@ static inline int KingMiddleGame(const int* drawn, u64 pawns, const int* shield,
 // The terms are summed piece type by piece type from the bitboards; the
 // pawn terms of EvaluatePawn are counted for all pawns of a side at once.
 int EvaluateWithMaps(const Board& board, int depth) {
+  return EvaluateWithMaps(board, depth, EvaluateWithoutControl(board));
+}
+
+int EvaluateWithMaps(const Board& board, int depth, int rest) {
   // The side to move can take the opposing king: a decisive score, higher
   // the nearer to the root. A side without a king cannot be taken.
   if (board.onMove == WHITE) {
@@ -127,7 +131,12 @@ int EvaluateWithMaps(const Board& board, int depth) {
       return depth - rootDepth + MATE_SCORE;
   }
 
-  int score = SQUARE_CONTROL * PopCount(whiteAttacks) - SQUARE_CONTROL * PopCount(blackAttacks);
+  const int score = SQUARE_CONTROL * PopCount(whiteAttacks) - SQUARE_CONTROL * PopCount(blackAttacks) + rest;
+  return board.onMove == WHITE ? score : -score;
+}
+
+int EvaluateWithoutControl(const Board& board) {
+  int score = 0;
   const bool middleGame = PopCount(board.wPieces | board.bPieces) >= MIDDLE_GAME_PIECES;
   const u64 wPawn = board.wPawn, bPawn = board.bPawn;
 
@@ -151,5 +160,7 @@ int EvaluateWithMaps(const Board& board, int depth) {
     score -= middleGame ? KingMiddleGame(kingBlackDrawn, bPawn, blackShield, FirstSquare(p))
                         : At(kingEndgameDrawn, board.bKingSquare);
   }
-  return board.onMove == WHITE ? score : -score;
+  return score;
 }
+
+int SquareControl(int squares) { return SQUARE_CONTROL * squares; }

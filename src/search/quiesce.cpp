@@ -37,6 +37,31 @@ static int NoMoveScore(const Board& board, int depth, int alpha) {
   return score > alpha ? score : alpha;
 }
 
+// Brings the first of the most valuable captures from k on to place k:
+// step k of SortTopCaptures, which looks at no place before k.
+static inline void BringTopCapture(Move* list, int k) {
+  int best = -200, bestIndex = k;
+  for (int i = k; i < MOVE_LIST_LIMIT && list[i]; i++) {
+    int value = (MoveCaptured(list[i]) & 15) - (MovePiece(list[i]) & 15);
+    if (value > best) {
+      best = value;
+      bestIndex = i;
+    }
+  }
+  Move swap = list[k];
+  list[k] = list[bestIndex];
+  list[bestIndex] = swap;
+}
+
+// Whether the stand-pat score surely reaches beta, with least a bound from
+// below on the evaluation without the king capture. A side that can take
+// the opposing king scores otherwise and is left to the full evaluation.
+static bool StandPatSurelyCuts(const Board& board, int least, int beta) {
+  if (least < beta) return false;
+  const int enemyKing = board.onMove == WHITE ? board.bKingSquare : board.wKingSquare;
+  return enemyKing == NO_SQUARE || !AttacksSquare(board, board.onMove, enemyKing);
+}
+
 int Quiesce(Board& board, int depth, int alpha, int beta) {
   if (killerPly + quiescePly > selDepth) selDepth = killerPly + quiescePly;
   // The captures, in the order KeepCaptures would leave them from the full
@@ -45,22 +70,36 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   // limit, the captures are generated only if standing pat does not cut.
   Move list[MOVE_LIST_SIZE];
   int legalCount;
-  const bool movesSure = FormAttackUnions(board);
-  if (!movesSure) {
+  // The evaluation is the square control term plus rest. The side to move
+  // attacks at least the squares its pawns, knights and king attack: with
+  // that bound and the opponent's union a sure stand-pat cut needs no look
+  // up of the mover's sliders.
+  const bool white = board.onMove == WHITE;
+  int rest = 0;
+  const bool movesSure = FormOpponentUnion(board);
+  if (movesSure) {
+    rest = white ? EvaluateWithoutControl(board) : -EvaluateWithoutControl(board);
+    const int opponentSquares = PopCount(white ? blackAttacks : whiteAttacks);
+    const int leaperSquares = PopCount(MoverLeaperAttacks(board));
+    if (StandPatSurelyCuts(board, rest + SquareControl(leaperSquares - opponentSquares), beta)) return beta;
+    FormMoverUnion(board);
+  } else {
     GenerateCaptures(board, list, legalCount);
     if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
   }
 
   // Stand pat: the side to move may decline every capture. The attack maps
   // are this position's.
-  int e = EvaluateWithMaps(board, depth);
+  int e = movesSure ? EvaluateWithMaps(board, depth, white ? rest : -rest) : EvaluateWithMaps(board, depth);
   if (e >= beta) return beta;
   if (e > alpha) alpha = e;
   if (movesSure) GenerateFormedCaptures(board, list);
-  SortTopCaptures(list);
 
+  // The first three places are ordered as SortTopCaptures orders them, each
+  // as the loop reaches it: a cut on the first capture needs one step.
   for (int i = 0; list[i]; i++) {
     if (endSearch == 3) return alpha;  // stopped: no further node
+    if (i < 3) BringTopCapture(list, i);
     MakeMove(list[i], board);
     CountNode();
     if (searchError) {
@@ -104,17 +143,7 @@ int KeepCaptures(Move* list) {
 void SortTopCaptures(Move* list) {
   for (int k = 0; k < 3; k++) {
     if (list[k] == 0) return;
-    int best = -200, bestIndex = k;
-    for (int i = k; i < MOVE_LIST_LIMIT && list[i]; i++) {
-      int value = (MoveCaptured(list[i]) & 15) - (MovePiece(list[i]) & 15);
-      if (value > best) {
-        best = value;
-        bestIndex = i;
-      }
-    }
-    Move swap = list[k];
-    list[k] = list[bestIndex];
-    list[bestIndex] = swap;
+    BringTopCapture(list, k);
   }
 }
 

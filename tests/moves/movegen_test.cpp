@@ -107,6 +107,16 @@ void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen
     ASSERT_EQ(whiteAttacks, fullWhite) << fen;
     ASSERT_EQ(blackAttacks, fullBlack) << fen;
   }
+  // The parts read instead of the unions: the leapers' squares lie in the
+  // mover's union, and the single-square test reads each king square as
+  // the unions do.
+  const u64 moverUnion = b.onMove == WHITE ? fullWhite : fullBlack;
+  ASSERT_EQ(MoverLeaperAttacks(b) & ~moverUnion, 0u) << fen;
+  for (int s : {b.wKingSquare, b.bKingSquare}) {
+    if (s < 0 || s >= NO_SQUARE) continue;
+    ASSERT_EQ(AttacksSquare(b, WHITE, s), (fullWhite & setMask[s]) != 0) << fen;
+    ASSERT_EQ(AttacksSquare(b, BLACK, s), (fullBlack & setMask[s]) != 0) << fen;
+  }
   surelyCounted += sure;
   capturesSeen += kept;
   if (depth <= 1) return;
