@@ -3,6 +3,8 @@
 #   make test      installs the Debian packages the tests need when missing
 #                  (tools/install-deps.sh), Release build, then the whole suite
 #   make sanitize  the same with AddressSanitizer and UBSan in build-san/
+#   make tsan      ThreadSanitizer build in build-tsan/: the search tests and the
+#                  process tests of the search on two threads; any race fails it
 #   make debug     Debug build in build-debug/
 #   make bench     Release build, then the short benchmark (last lines: nodes, nps)
 #   make EXE=NAME  Release build of the engine alone, copied to ./NAME (the way
@@ -18,7 +20,10 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= fen moves epdop pgn book polyglot rc commands
 EXE ?=
 
-.PHONY: all release run test sanitize debug bench fuzz clean deps install uninstall
+# The tests make tsan runs: the search's own and those that search on two threads.
+TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
+
+.PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall
 
 all: release
 
@@ -43,6 +48,17 @@ test: deps release
 
 bench: release
 	./build/quorvel bench
+
+# A race report of the engine (also of one started by a process test) ends
+# that process; the reports land in build-tsan/tsan-reports/ and fail the run.
+# One test at a time: the instrumented engine is slow enough as it is.
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TSAN=ON
+	cmake --build build-tsan -j $(JOBS)
+	rm -rf build-tsan/tsan-reports && mkdir -p build-tsan/tsan-reports
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-reports/race" \
+	  ctest --output-on-failure -R '$(TSAN_TESTS)'
+	@if ls build-tsan/tsan-reports/race* >/dev/null 2>&1; then cat build-tsan/tsan-reports/race*; exit 1; fi
 
 debug:
 	cmake -S . -B build-debug -DCMAKE_BUILD_TYPE=Debug
@@ -70,4 +86,4 @@ uninstall:
 	-rmdir "$(DESTDIR)$(PREFIX)/share/games/quorvel"
 
 clean:
-	rm -rf build build-debug build-san build-fuzz
+	rm -rf build build-debug build-san build-tsan build-fuzz

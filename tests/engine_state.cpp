@@ -14,6 +14,7 @@
 #include "search/hash.h"
 #include "search/search.h"
 #include "search/think.h"
+#include "search/threads.h"
 #include "xboard/commands.h"
 #include "xboard/play.h"
 #include "xboard/takeback.h"
@@ -37,6 +38,7 @@ void ResetEngineState() {
   StartGameRecord(0, 0);
 
   // Search.
+  SetSearchThreads(1);
   ClearHistoryAndKillers();
   rootDepth = 0;
   nodeLimit = UINT64_MAX;

@@ -1,4 +1,4 @@
 // The installed input poll.
 #include "base/poll.h"
 
-void (*inputPoll)() = nullptr;
+thread_local constinit PollHook inputPoll = nullptr;

@@ -4,7 +4,8 @@
 #pragma once
 
 // Installed by the front end at start-up; nullptr polls nothing.
-extern void (*inputPoll)();
+using PollHook = void (*)();
+extern thread_local constinit PollHook inputPoll;
 
 inline void PollInput() {
   if (inputPoll) inputPoll();

@@ -1,15 +1,15 @@
 // The process-wide state and its start-up values.
 #include "base/state.h"
 
-GameRecord gameHistory[GAME_HISTORY_SIZE];
-int lastIrreversiblePly = 0;
+thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE];
+thread_local constinit int lastIrreversiblePly = 0;
 int gamePlyOffset = 0;
 char bookLine[BOOK_LINE_SIZE];
 char bookName[BOOK_NAME_SIZE];
 
-int inSearch = 0;
-int endSearch = 1;
-int inPonder = 0;
+thread_local constinit int inSearch = 0;
+thread_local constinit int endSearch = 1;
+thread_local constinit int inPonder = 0;
 int forceMode = 1;
 int computerSide = 2;
 int ponderMode = 0;
@@ -24,12 +24,12 @@ double baseMinutes = 5.0;
 double increment = 0;
 double comptime = 300.0;
 double opptime = 300.0;
-double searchStartTime = 0.0;
+thread_local constinit double searchStartTime = 0.0;
 double stopTimeA = 10.0, stopTimeB = 10.0, stopTimeC = 10.0;
 int systemSpeed = 0;
-int pollnodes = 524287;
+thread_local constinit int pollnodes = 524287;
 
-uint64_t nodes = 0;
+thread_local constinit uint64_t nodes = 0;
 
 FILE* logFile = nullptr;
 FILE* epdLogFile = nullptr;

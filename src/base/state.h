@@ -25,8 +25,8 @@ struct GameRecord {
 };
 
 // Position and game record.
-extern GameRecord gameHistory[GAME_HISTORY_SIZE];
-extern int lastIrreversiblePly;
+extern thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE];
+extern thread_local constinit int lastIrreversiblePly;
 // Half-moves of the game that the record does not count: a set-up position
 // begins the record at gamePly 2 or 3 whatever its move number, and the
 // game's own half-move is gamePly + gamePlyOffset (time control, book).
@@ -35,9 +35,9 @@ extern char bookLine[BOOK_LINE_SIZE];
 extern char bookName[BOOK_NAME_SIZE];
 
 // Mode flags.
-extern int inSearch;
-extern int endSearch;
-extern int inPonder;
+extern thread_local constinit int inSearch;
+extern thread_local constinit int endSearch;
+extern thread_local constinit int inPonder;
 extern int forceMode;
 extern int computerSide;
 extern int ponderMode;
@@ -53,13 +53,13 @@ extern double baseMinutes;
 extern double increment;  // seconds per move, fractions allowed
 extern double comptime;
 extern double opptime;
-extern double searchStartTime;
+extern thread_local constinit double searchStartTime;
 extern double stopTimeA, stopTimeB, stopTimeC;
 extern int systemSpeed;
-extern int pollnodes;
+extern thread_local constinit int pollnodes;
 
 // Nodes visited by the running search (leaves in perft).
-extern uint64_t nodes;
+extern thread_local constinit uint64_t nodes;
 
 // Files held open for the run.
 extern FILE* logFile;

@@ -10,10 +10,10 @@ constexpr int MOVE_LIST_SIZE = 256;
 constexpr int MOVE_LIST_LIMIT = 250;
 
 // Results of the last BuildAttackMaps / generation.
-extern u64 attackFrom[64];
-extern u64 whiteAttacks;
-extern u64 blackAttacks;
-extern int inCheck;
+extern thread_local constinit u64 attackFrom[64];
+extern thread_local constinit u64 whiteAttacks;
+extern thread_local constinit u64 blackAttacks;
+extern thread_local constinit int inCheck;
 
 void BuildAttackMaps(const Board& board);
 // 1 when the board is a position of a game: one king of each colour, and

@@ -22,6 +22,7 @@
 #include "moves/perft.h"
 #include "search/eval.h"
 #include "search/hash.h"
+#include "search/threads.h"
 #include "search/timectl.h"
 
 // line is the whole command line without its line end.
@@ -184,6 +185,9 @@ static void CommandTest(const char*) {
 uint64_t RunBench(const BenchRow* rows, int count) {
   const double t0 = ReadClock();
   uint64_t total = 0;
+  // The benchmark's node count is that of one thread, whatever the setting.
+  const int threads = SearchThreads();
+  SetSearchThreads(1);
   // "quit" arriving during one of the analyses ends the whole run.
   int done = 0;
   for (int i = 0; i < count && !quitFlag; i++) {
@@ -199,6 +203,7 @@ uint64_t RunBench(const BenchRow* rows, int count) {
     done++;
     if (i < 3) printf("Elapsed time %6.1lf\n", ElapsedSince(t0));
   }
+  SetSearchThreads(threads);
   // A total of a stopped run would pass for the benchmark's signature.
   if (done < count)
     printf("Bench stopped after %d of %d positions.\n", done, count);

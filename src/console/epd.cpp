@@ -14,6 +14,7 @@
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/engine.h"
+#include "search/threads.h"
 #include "search/think.h"
 
 constexpr int OPCODE_SIZE = 64;
@@ -165,6 +166,9 @@ int RunEpd(const char* fileName, double seconds) {
   inSearch = 1;
   // The depth set before the run holds for every line without an "sd".
   const int runDepth = fixedDepth;
+  // The suite's figures (nodes, depths, times) are those of one thread.
+  const int threads = SearchThreads();
+  SetSearchThreads(1);
   int searched = 0;
   int lineNumber = 0;
 
@@ -222,6 +226,7 @@ int RunEpd(const char* fileName, double seconds) {
     searched++;
   }
   fixedDepth = runDepth;
+  SetSearchThreads(threads);
   if (quitFlag)
     Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "EPD run stopped after %d positions.\n", searched);
   FILE* analysis = epdLogFile;

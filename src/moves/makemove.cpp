@@ -20,7 +20,7 @@
 #include "board/tables.h"
 #include "moves/movetext.h"
 
-int searchError;
+thread_local constinit int searchError;
 
 #define COLD __attribute__((cold, noinline))
 
@@ -101,6 +101,10 @@ COLD static void BuildDerivedTables() {
     stateKeys[stat] = castleKeys[stat & 15] ^ ((stat & EP_FLAG) ? epKeys[(stat >> 4) & 7] : 0);
   }
   derivedReady = true;
+}
+
+void BuildMoveTables() {
+  if (!derivedReady) BuildDerivedTables();
 }
 
 // Moves the castling rook of the side (king side or queen side) and answers
@@ -470,7 +474,7 @@ static inline bool IsFastMove(Move word) {
 }
 
 // Records past the end of the game history land here and are dropped.
-static GameRecord spareRecord;
+static thread_local constinit GameRecord spareRecord;
 
 template <int Side>
 static inline int MakePieceMove(Move& move, Board& b, Move given) {

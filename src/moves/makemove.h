@@ -5,10 +5,14 @@
 #include "board/board.h"
 
 // Set when make or unmake meets an inconsistent board; the search unwinds.
-extern int searchError;
+extern thread_local constinit int searchError;
 
 int MakeMove(Move& move, Board& board);
 int UnmakeMove(Move& move, Board& board);
+// Builds the tables that make and unmake derive from the hash keys, which
+// are otherwise built on the first move: before threads that make moves
+// alongside each other start.
+void BuildMoveTables();
 
 // The key of the position after move, without making it, for loading its
 // table entry early: exact for moves of one piece (captures and double

@@ -12,6 +12,7 @@
 #include "moves/makemove.h"
 #include "moves/parsemove.h"
 #include "search/hash.h"
+#include "search/threads.h"
 #include "search/timectl.h"
 
 static const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
@@ -95,11 +96,13 @@ int NewGame() {
 }
 
 void ClearSearchMemory() {
+  StopHelpers();
   ClearHashTable();
   ClearHistoryAndKillers();
 }
 
 int ResizeHashTable(int megabytes) {
+  StopHelpers();
   uint32_t oldEntries = hashEntries;
   FreeHashTable();
   hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / sizeof(HashEntry));
@@ -120,7 +123,7 @@ int HashTableFull() {
   if (hashTable == nullptr || sample == 0) return 0;
   uint32_t filled = 0;
   for (uint32_t i = 0; i < sample; i++)
-    if (hashTable[i].key != 0) filled++;
+    if (HashEntryKey(hashTable[i]) != 0) filled++;
   return (int)(filled * 1000 / sample);
 }
 

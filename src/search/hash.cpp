@@ -10,7 +10,7 @@
 
 HashEntry* hashTable = nullptr;
 uint32_t hashEntries = DEFAULT_HASH_ENTRIES;
-Move hashMove = 0;
+thread_local constinit Move hashMove = 0;
 
 static const int BUCKET_SIZE = 4;
 static const int MATE_BOUND = 30000;
@@ -28,15 +28,25 @@ void ClearHashTable() {
   if (hashTable) memset(hashTable, 0, (size_t)hashEntries * sizeof(HashEntry));
 }
 
+static inline u64 LoadWord(const u64& word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
+static inline void StoreWord(u64& word, u64 value) { __atomic_store_n(&word, value, __ATOMIC_RELAXED); }
+
+u64 HashEntryKey(const HashEntry& e) {
+  return LoadWord(e.key) ^ LoadWord(e.depthAndBound) ^ LoadWord(e.scoreAndMove);
+}
+
 int HashProbe(int depth, u64 key, int alpha, int beta) {
   if (!hashTable || hashEntries == 0) return HASH_MISS;
   HashEntry* bucket = Bucket(key);
   for (int i = 0; i < BUCKET_SIZE; i++) {
     HashEntry& e = bucket[i];
-    if (e.key != key) continue;
+    const u64 depthAndBound = LoadWord(e.depthAndBound), scoreAndMove = LoadWord(e.scoreAndMove);
+    if ((LoadWord(e.key) ^ depthAndBound ^ scoreAndMove) != key) continue;
+    const int entryDepth = (int)(uint32_t)depthAndBound;
+    const int hashf = (int)(depthAndBound >> 32);
     // Mate scores are stored relative to the node; they are good at any
     // depth once brought back to this root distance.
-    int s = e.score, d = depth;
+    int s = (int)(uint32_t)scoreAndMove, d = depth;
     if (s > MATE_BOUND) {
       s -= rootDepth - depth;
       d = 0;
@@ -44,9 +54,9 @@ int HashProbe(int depth, u64 key, int alpha, int beta) {
       s += rootDepth - depth;
       d = 0;
     }
-    hashMove = e.move;
-    if (e.depth < d) return HASH_MISS;
-    switch (e.hashf) {
+    hashMove = (Move)(scoreAndMove >> 32);
+    if (entryDepth < d) return HASH_MISS;
+    switch (hashf) {
       case HASH_EXACT: return s;
       case HASH_UPPER: return s <= alpha ? alpha : HASH_MISS;
       case HASH_LOWER: return s >= beta ? beta : HASH_MISS;
@@ -65,15 +75,18 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
   int minDepth = 500;
   for (int i = 0; i < BUCKET_SIZE; i++) {
     HashEntry& e = bucket[i];
-    if (e.key == 0) {
+    const u64 depthAndBound = LoadWord(e.depthAndBound);
+    const u64 entryKey = LoadWord(e.key) ^ depthAndBound ^ LoadWord(e.scoreAndMove);
+    if (entryKey == 0) {
       taken = &e;
       break;
     }
-    if (e.depth < minDepth) {
-      minDepth = e.depth;
+    const int entryDepth = (int)(uint32_t)depthAndBound;
+    if (entryDepth < minDepth) {
+      minDepth = entryDepth;
       shallowest = &e;
     }
-    if (e.key == key) {
+    if (entryKey == key) {
       taken = &e;
       break;
     }
@@ -81,11 +94,11 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
   if (!taken) taken = shallowest;
   if (score > MATE_BOUND) score += rootDepth - depth;
   else if (score < -MATE_BOUND) score -= rootDepth - depth;
-  taken->key = key;
-  taken->move = list[index];
-  taken->hashf = hashf;
-  taken->depth = depth;
-  taken->score = score;
+  const u64 depthAndBound = (uint64_t)(uint32_t)depth | (uint64_t)(uint32_t)hashf << 32;
+  const u64 scoreAndMove = (uint64_t)(uint32_t)score | (uint64_t)list[index] << 32;
+  StoreWord(taken->depthAndBound, depthAndBound);
+  StoreWord(taken->scoreAndMove, scoreAndMove);
+  StoreWord(taken->key, key ^ depthAndBound ^ scoreAndMove);
 }
 
 int AllocateHashTable() {

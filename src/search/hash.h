@@ -6,12 +6,15 @@
 
 #include "board/board.h"
 
+// Every search thread reads and writes the table without a lock: each word
+// is read and written whole (relaxed atomic access), and the key word holds
+// the position key xor the two data words, so that an entry whose words
+// come from two different stores (one thread's store half done when another
+// reads) does not match its key and counts as a miss.
 struct HashEntry {
-  u64 key;      // position key; 0 marks an empty entry
-  int depth;    // remaining depth in tenths of a ply
-  int hashf;    // 0 exact, 1 upper bound, 2 lower bound
-  int score;    // mate scores stored relative to the node
-  Move move;    // best or refuting move, 0 when none
+  u64 key;            // position key ^ depthAndBound ^ scoreAndMove; 0 marks an empty entry
+  u64 depthAndBound;  // low half: remaining depth in tenths of a ply; high half: 0 exact, 1 upper, 2 lower bound
+  u64 scoreAndMove;   // low half: score, mate scores relative to the node; high half: best or refuting move, 0 for none
 };
 static_assert(sizeof(HashEntry) == 24, "a table entry is 24 bytes");
 
@@ -26,7 +29,7 @@ constexpr uint32_t HASH_SPARE_ENTRIES = 8;
 
 extern HashEntry* hashTable;
 extern uint32_t hashEntries;
-extern Move hashMove;
+extern thread_local constinit Move hashMove;
 
 // The position key modulo hashEntries, computed by multiplying with a
 // 128-bit reciprocal instead of dividing (exact for every key: the
@@ -49,6 +52,8 @@ inline uint64_t HashIndex(u64 key) {
 }
 
 int HashProbe(int depth, u64 key, int alpha, int beta);
+// The position key an entry was stored for (0 for an empty one).
+u64 HashEntryKey(const HashEntry& e);
 // Starts loading the bucket of key into the cache, ahead of its probe; the
 // table's contents are not touched.
 inline void HashPrefetch(u64 key) {

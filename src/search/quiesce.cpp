@@ -16,7 +16,7 @@
 
 static const int MATED_SCORE = -32000;
 // Plies of the running quiescence search below the node that started it.
-static int quiescePly = 0;
+static thread_local constinit int quiescePly = 0;
 
 // Ordering bands; inside the capture band captures rank by
 // 2 x victim - attacker, with the piece codes as they stand.

@@ -18,21 +18,22 @@
 #include "search/hash.h"
 #include "search/quiesce.h"
 #include "search/think.h"
+#include "search/threads.h"
 
-uint32_t history[64][64];
-Move killerMove[MAX_KILLER_PLY];
-int killerPly = 0;
-int rootDepth = 0;
-uint64_t nodeLimit = UINT64_MAX;
-int selDepth = 0;
+thread_local constinit uint32_t history[64][64];
+thread_local constinit Move killerMove[MAX_KILLER_PLY];
+thread_local constinit int killerPly = 0;
+thread_local constinit int rootDepth = 0;
+thread_local constinit uint64_t nodeLimit = UINT64_MAX;
+thread_local constinit int selDepth = 0;
 
-int bestRoot = 0;
-int bestRootScore = 0;
-int rootMoveIndex = 0;
-Line solutionLine;
-double solutionTime = 0;
-uint64_t solutionNodes = 0;
-int solutionDepth = 0;
+thread_local constinit int bestRoot = 0;
+thread_local constinit int bestRootScore = 0;
+thread_local constinit int rootMoveIndex = 0;
+thread_local constinit Line solutionLine;
+thread_local constinit double solutionTime = 0;
+thread_local constinit uint64_t solutionNodes = 0;
+thread_local constinit int solutionDepth = 0;
 
 static const int MATED_SCORE = -32000;
 static const int NULL_MOVE_MIN_DEPTH = 29;
@@ -295,7 +296,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
         bestRootScore = v;
         double t = ElapsedSince(searchStartTime);
         ReportThinking(THINKING_NEW_BEST, rootDepth / 10, t, v, line);
-        if (t <= comptime) {
+        if (helperIndex == 0 && t <= comptime) {
           solutionLine = line;
           solutionTime = t;
           solutionNodes = nodes;

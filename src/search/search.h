@@ -18,34 +18,40 @@ struct Line {
   Move moves[MAX_LINE];
 };
 
-extern uint32_t history[64][64];
-extern Move killerMove[MAX_KILLER_PLY];
-extern int killerPly;
-extern int rootDepth;
+extern thread_local constinit uint32_t history[64][64];
+extern thread_local constinit Move killerMove[MAX_KILLER_PLY];
+extern thread_local constinit int killerPly;
+extern thread_local constinit int rootDepth;
 
 // Written at the root for the analysers.
-extern int bestRoot;
-extern int bestRootScore;
+extern thread_local constinit int bestRoot;
+extern thread_local constinit int bestRootScore;
 // Index in rootMoves of the root move being searched.
-extern int rootMoveIndex;
-extern Line solutionLine;
-extern double solutionTime;
-extern uint64_t solutionNodes;
-extern int solutionDepth;
+extern thread_local constinit int rootMoveIndex;
+extern thread_local constinit Line solutionLine;
+extern thread_local constinit double solutionTime;
+extern thread_local constinit uint64_t solutionNodes;
+extern thread_local constinit int solutionDepth;
 
 // The running search stops once it has visited this many nodes (no limit
 // outside a search with a node limit).
-extern uint64_t nodeLimit;
+extern thread_local constinit uint64_t nodeLimit;
 // Deepest ply from the root that the running search has reached, the
 // quiescence search included.
-extern int selDepth;
+extern thread_local constinit int selDepth;
+
+// The main thread's node count reached nodeLimit: with no helpers the
+// search stops; with helpers it stops once the nodes of every thread reach
+// the limit of the search, else nodeLimit moves on by a share of the rest.
+void NodeLimitReached();
 
 // Counts the node just entered: polls the input every pollnodes + 1 nodes
-// and raises the stop once the node limit is reached.
+// and raises the stop once the node limit is reached. The count is stored
+// as one whole word, since the main thread reads the helpers' counts.
 inline void CountNode() {
-  nodes++;
+  __atomic_store_n(&nodes, nodes + 1, __ATOMIC_RELAXED);
   if ((nodes & (uint64_t)(int64_t)pollnodes) == 0) PollInput();
-  if (nodes >= nodeLimit) endSearch = 3;
+  if (nodes >= nodeLimit) NodeLimitReached();
 }
 
 int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line);

@@ -16,18 +16,18 @@
 #include "search/hash.h"
 #include "search/timectl.h"
 
-Move rootMoves[256];
-int rootMoveCount = 0;
-Line rootLine;
-int rootInCheck = 0;
-int lastRootScore = 0;
-double effectiveBranching = 1.0;
+thread_local constinit Move rootMoves[256];
+thread_local constinit int rootMoveCount = 0;
+thread_local constinit Line rootLine;
+thread_local constinit int rootInCheck = 0;
+thread_local constinit int lastRootScore = 0;
+thread_local constinit double effectiveBranching = 1.0;
 
 static const int FULL_WINDOW = 65200;
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
-int multiPvLine = 0;
+thread_local constinit int multiPvLine = 0;
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
@@ -43,7 +43,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   int bound = SCORE_EXACT;
   int boundScore = v;
   if (v <= alpha && !inPonder && endSearch != 3) {
-    Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
+    if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
     ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_UPPER);
     v = Search(board, rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, rootLine);
     lastRootScore = v;
@@ -53,7 +53,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
     bound = SCORE_UPPER;
   }
   if (v >= beta && !inPonder) {
-    Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
+    if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
     ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_LOWER);
     boundScore = v;
     v = Search(board, rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, rootLine);
@@ -86,7 +86,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
 int RootSearch(int k, Board& board) {
   if (k == 1) {
     bestRoot = 0;
-    nodes = 0;
+    __atomic_store_n(&nodes, 0, __ATOMIC_RELAXED);  // read by the main thread in a helper
     selDepth = 0;
     // A new search: the lines of an earlier one belong to another position
     // and must never show up in this one's thinking or results.
@@ -102,8 +102,8 @@ int RootSearch(int k, Board& board) {
 
 // The lines of a search for several best root moves: each line's score
 // (the centre of its next aspiration window) and principal variation.
-static int pvScores[MAX_MULTI_PV];
-static Line pvLines[MAX_MULTI_PV];
+static thread_local constinit int pvScores[MAX_MULTI_PV];
+static thread_local constinit Line pvLines[MAX_MULTI_PV];
 
 // Iteration k for the best `lines` root moves: line p is the best of the
 // root moves that the lines before it did not take. The chosen moves end
@@ -259,6 +259,8 @@ void SearchPosition(const SearchLimits& limits) {
   endSearch = 0;
   nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
+  if (maxDepth > 1) StartHelpers(board, maxDepth);
+
   int v = 0;
   double elapsed = 0;
   double iterationTimes[2] = {0, 0};
@@ -284,6 +286,7 @@ void SearchPosition(const SearchLimits& limits) {
     }
     PromoteBestRootMove();
   }
+  StopHelpers();
 
   if (mode == THINK_PLAY) {
     if (ponderMode != 0) ponderMode = 2;
@@ -295,4 +298,26 @@ void SearchPosition(const SearchLimits& limits) {
   inPonder = 0;
   nodeLimit = UINT64_MAX;
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
+}
+
+// Depths a helper leaves out, so that the helpers spread over the
+// iterations: helper i skips iteration k when ((k + phase) / size) is odd,
+// the size and phase of row (i - 1) % 20.
+static const int SKIP_SIZE[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+static const int SKIP_PHASE[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+
+void HelperSearch(Board& board, int maxDepth, int index) {
+  for (auto& row : history)
+    for (auto& counter : row) counter >>= 11;
+  memset(killerMove, 0, sizeof(killerMove));
+  killerPly = 0;
+  const int row = (index - 1) % 20;
+  for (int k = 1; k <= maxDepth; k++) {
+    if (k > 1 && ((k + SKIP_PHASE[row]) / SKIP_SIZE[row]) % 2 == 1) continue;
+    inSearch = k;
+    RootSearch(k, board);
+    if (endSearch != 0) break;
+    PromoteBestRootMove();
+  }
+  inSearch = 0;
 }

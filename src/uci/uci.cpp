@@ -33,6 +33,7 @@
 #include "moves/movetext.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/threads.h"
 #include "search/timectl.h"
 
 // Lines may be of any length (a "position" line holds the whole game); a
@@ -701,6 +702,7 @@ static void SetBookFile(const char* value) {
 // The options with their defaults (not their current values).
 static void SendOptions() {
   ProtocolLine("option name Hash type spin default %d min 1 max %d", defaultHashMegabytes, HASH_MEGABYTES_MAX);
+  ProtocolLine("option name Threads type spin default 1 min 1 max %d", MaxSearchThreads());
   ProtocolLine("option name Ponder type check default false");
   ProtocolLine("option name OwnBook type check default true");
   ProtocolLine("option name BookFile type string default %s",
@@ -742,6 +744,9 @@ static void CommandSetOption(const char* args) {
     if (SpinValue(name, value, 1, HASH_MEGABYTES_MAX, &number) && ResizeHashTable(number) != 0)
       ProtocolLine("info string Hash: not enough memory for %d MB; the table keeps %d MB", number,
                    HashTableMegabytes());
+  } else if (strcasecmp(name, "Threads") == 0) {
+    if (SpinValue(name, value, 1, MaxSearchThreads(), &number) && SetSearchThreads(number) != number)
+      ProtocolLine("info string Threads: the system gave %d threads", SearchThreads());
   } else if (strcasecmp(name, "Ponder") == 0) {
     CheckValue(name, value, &ponderOption);
   } else if (strcasecmp(name, "OwnBook") == 0) {

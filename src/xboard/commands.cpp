@@ -21,6 +21,7 @@
 #include "moves/parsemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/threads.h"
 #include "search/timectl.h"
 #include "xboard/play.h"
 #include "xboard/takeback.h"
@@ -134,7 +135,7 @@ static void CommandProtover(const char*, const char*) {
   printf("feature ping=1\n");
   printf("feature variants=\"normal,fischerandom\"\n");
   static const char* const guiFeatures[] = {"analyze=1", "memory=1", "sigint=0",    "sigterm=0",
-                                            "draw=1",    "pause=1",  "playother=1"};
+                                            "draw=1",    "pause=1",  "playother=1", "smp=1"};
   for (const char* feature : guiFeatures) printf("feature %s\n", feature);
   PrintOptionFeatures();
   SleepMilliseconds(50);
@@ -144,7 +145,7 @@ static void CommandProtover(const char*, const char*) {
 static void CommandAccepted(const char*, const char* args) {
   static const char* const announced[] = {"done",    "colors", "setboard", "usermove", "myname",
                                           "ping",    "analyze", "memory",  "sigint",   "sigterm",
-                                          "draw",    "pause",   "playother", "option", "variants"};
+                                          "draw",    "pause",   "playother", "option", "variants", "smp"};
   char feature[ARGUMENT_SIZE];
   Argument(args, 0, feature);
   for (const char* name : announced) {
@@ -541,6 +542,17 @@ static void CommandMemory(const char*, const char* args) {
   if (analysisMode) analysisDue = 1;  // the analysis stopped for the new table
 }
 
+// "cores N": the threads the search runs on, at most what the machine has.
+// During a search it waits for the search's end, as "memory" does.
+static void CommandCores(const char*, const char* args) {
+  if (inSearch != 0) {
+    if (runningThink != THINK_PLAY) endSearch = 3;
+    PutBackLine();
+    return;
+  }
+  SetSearchThreads((int)ClampArgument(IntArgument(args, 0), 1, MaxSearchThreads(), "cores"));
+}
+
 // "option NAME=VALUE" from the GUI's settings dialog, applied as the rc
 // keyword; the kibitz check box switches kibitz off with 0.
 static void CommandOption(const char*, const char* args) {
@@ -622,6 +634,7 @@ static const CommandRow commandTable[] = {
     {"bk", CommandBk},
     {"draw", CommandDraw},
     {"memory", CommandMemory},
+    {"cores", CommandCores},
     {"option", CommandOption},
     {"sd", CommandSd},
     {"quit", CommandQuit},

@@ -256,6 +256,6 @@ void PrintAnalysisStatus() {
   int index = rootMoveIndex < total ? rootMoveIndex : 0;
   char text[8] = "";
   if (total > 0) MoveToText(rootMoves[index], text);
-  printf("stat01: %d %" PRIu64 " %d %d %d %s\n", (int)(elapsed * 100), nodes, depth, total > 0 ? total - index - 1 : 0,
+  printf("stat01: %d %" PRIu64 " %d %d %d %s\n", (int)(elapsed * 100), SearchedNodes(), depth, total > 0 ? total - index - 1 : 0,
          total, text);
 }

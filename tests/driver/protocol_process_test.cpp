@@ -9,6 +9,7 @@
 
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/threads.h"
 
 TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
   TempDir dir;
@@ -21,7 +22,7 @@ TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
       "feature usermove=1",      "feature myname=\"Quorvel 2.26\"", "feature ping=1",
       "feature variants=\"normal,fischerandom\"",
       "feature analyze=1",       "feature memory=1",   "feature sigint=0",          "feature sigterm=0",
-      "feature draw=1",          "feature pause=1",    "feature playother=1",
+      "feature draw=1",          "feature pause=1",    "feature playother=1",        "feature smp=1",
       // The settings of Quorvel.rc (none here: no book, resign 0, kibitz off).
       "feature option=\"Book file -file \"", "feature option=\"Resign threshold -spin 0 0 32000\"",
       "feature option=\"Kibitz -check 0\"", "feature option=\"MultiPV -spin 1 1 16\"",
@@ -67,7 +68,11 @@ TEST(ProtocolProcess, RepliesOfSimpleCommands) {
       {"ics -", {}},
       {"pause", {}},
       {"resume", {}},
-      {"cores 2", {"Error (unknown command): cores"}},
+      {"accepted smp", {"#feature smp accepted"}},
+      {"cores 2", {}},
+      {"cores 1", {}},
+      {"cores 0", {"# cores 0 is out of range; 1 used."}},
+      {"cores 1000", {"# cores 1000 is out of range; " + std::to_string(MaxSearchThreads()) + " used."}},
       {"st 5", {"Time control: 5 seconds per move."}},
       {"st 0.5", {"Time control: 0.5 seconds per move."}},
       {"st 0", {"Error (seconds per move must be above 0): st 0"}},

@@ -27,6 +27,10 @@ struct SmallTable {
 
 const Move kMoves[3] = {0x1234, 0x5678, 0};
 
+int EntryDepth(const HashEntry& e) { return (int)(uint32_t)e.depthAndBound; }
+int EntryScore(const HashEntry& e) { return (int)(uint32_t)e.scoreAndMove; }
+Move EntryMove(const HashEntry& e) { return (Move)(e.scoreAndMove >> 32); }
+
 }  // namespace
 
 TEST(HashTable, ExactScoreNeedsEnoughDepth) {
@@ -53,13 +57,13 @@ TEST(HashTable, MateScoresAreStoredRelativeToTheNode) {
   const int s = 31000;
   rootDepth = 60;
   HashStore(99, 40, s, HASH_EXACT, kMoves, 0);
-  EXPECT_EQ(t.entries[99].score, s + 20);
+  EXPECT_EQ(EntryScore(t.entries[99]), s + 20);
   rootDepth = 80;
   // Accepted although the stored depth 40 is below the probe depth 50.
   EXPECT_EQ(HashProbe(50, 99, -32000, 32000), s - 10);
   rootDepth = 60;
   HashStore(98, 40, -s, HASH_EXACT, kMoves, 0);
-  EXPECT_EQ(t.entries[98].score, -s - 20);
+  EXPECT_EQ(EntryScore(t.entries[98]), -s - 20);
   rootDepth = 80;
   EXPECT_EQ(HashProbe(50, 98, -32000, 32000), -s + 10);
 }
@@ -82,18 +86,40 @@ TEST(HashTable, BucketReplacement) {
   HashStore(307, 60, 4, HASH_EXACT, kMoves, 0);
   // A fifth position replaces the first of the shallowest entries.
   HashStore(407, 90, 5, HASH_EXACT, kMoves, 0);
-  EXPECT_EQ(t.entries[8].key, 407u);
-  EXPECT_EQ(t.entries[9].key, 207u);
+  EXPECT_EQ(HashEntryKey(t.entries[8]), 407u);
+  EXPECT_EQ(HashEntryKey(t.entries[9]), 207u);
   // A position already in the bucket is replaced in place, even shallower.
   HashStore(307, 10, 6, HASH_EXACT, kMoves, 1);
-  EXPECT_EQ(t.entries[10].key, 307u);
-  EXPECT_EQ(t.entries[10].depth, 10);
-  EXPECT_EQ(t.entries[10].move, kMoves[1]);
+  EXPECT_EQ(HashEntryKey(t.entries[10]), 307u);
+  EXPECT_EQ(EntryDepth(t.entries[10]), 10);
+  EXPECT_EQ(EntryMove(t.entries[10]), kMoves[1]);
   EXPECT_EQ(HashProbe(10, 307, -100, 100), 6);
   // The last index's bucket reaches into the spare entries.
   HashStore(99, 10, 7, HASH_EXACT, kMoves, 0);
   HashStore(199, 10, 8, HASH_EXACT, kMoves, 0);
-  EXPECT_EQ(t.entries[100].key, 199u);
+  EXPECT_EQ(HashEntryKey(t.entries[100]), 199u);
+}
+
+// An entry read while another thread stores over it may hold words of both
+// stores: it must not pass for either position.
+TEST(HashTable, EntryMixedFromTwoStoresIsAMiss) {
+  SmallTable t(1000);
+  HashStore(321, 40, 55, HASH_EXACT, kMoves, 0);
+  const HashEntry first = t.entries[321];
+  HashStore(321, 60, -70, HASH_LOWER, kMoves, 1);
+  const HashEntry second = t.entries[321];
+  const HashEntry mixes[] = {{first.key, second.depthAndBound, second.scoreAndMove},
+                             {second.key, first.depthAndBound, second.scoreAndMove},
+                             {second.key, second.depthAndBound, first.scoreAndMove}};
+  for (const HashEntry& mix : mixes) {
+    t.entries[321] = mix;
+    hashMove = 0;
+    EXPECT_EQ(HashProbe(10, 321, -100, 100), HASH_MISS);
+    EXPECT_EQ(hashMove, 0u);
+  }
+  t.entries[321] = second;
+  EXPECT_EQ(HashProbe(10, 321, -100, -80), -80);
+  EXPECT_EQ(hashMove, kMoves[1]);
 }
 
 TEST(HashTable, ClearEmptiesEveryEntry) {

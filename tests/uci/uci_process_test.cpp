@@ -10,6 +10,7 @@
 
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -109,6 +110,17 @@ void ExpectSilence(EngineProcess& engine, int waitMs) {
   for (const std::string& line : ReadAvailable(engine, waitMs)) EXPECT_TRUE(StartsWith(line, "info ")) << line;
 }
 
+// "go infinite" holds its answer until "stop", which brings it at once.
+void ExpectStopEndsAnInfiniteSearch(EngineProcess& engine, const std::string& position) {
+  Send(engine, {position, "go infinite"});
+  ExpectSilence(engine, 500);
+  long long sent = NowMs();
+  ASSERT_TRUE(SendLine(engine, "stop"));
+  GoResult stopped = ReadBestMove(engine, sent, 2000);
+  EXPECT_FALSE(stopped.bestmove.empty());
+  EXPECT_LT(stopped.ms, 500);
+}
+
 }  // namespace
 
 TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
@@ -120,6 +132,7 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "id name Quorvel 2.26",
       "id author the Quorvel developers",
       "option name Hash type spin default 64 min 1 max 4294",
+      "option name Threads type spin default 1 min 1 max " + std::to_string(MaxSearchThreads()),
       "option name Ponder type check default false",
       "option name OwnBook type check default true",
       "option name BookFile type string default <empty>",
@@ -147,6 +160,9 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
       {"setoption name Hash value 12abc", {"info string Hash: \"12abc\" is not a number; unchanged"}},
       {"setoption name Hash", {"info string Hash: \"\" is not a number; unchanged"}},
       {"setoption name Ponder value true", {}},
+      {"setoption name Threads value 2", {}},
+      {"setoption name Threads value 1", {}},
+      {"setoption name Threads value 0", {"info string Threads: 0 is outside 1 to " + std::to_string(MaxSearchThreads()) + "; unchanged"}},
       {"setoption name OwnBook value maybe", {"info string OwnBook: \"maybe\" is not true or false; unchanged"}},
       {"setoption name Move Overhead value 100", {}},
       {"setoption name Move Overhead value -1", {"info string Move Overhead: -1 is outside 0 to 5000; unchanged"}},
@@ -416,18 +432,12 @@ TEST(UciProcess, StopEndsAnInfiniteSearchAndReleasesAFinishedOne) {
   TempDir dir;
   EngineProcess engine;
   StartUci(engine, dir);
-  Send(engine, {"position startpos", "go infinite"});
-  ExpectSilence(engine, 500);
-  long long sent = NowMs();
-  ASSERT_TRUE(SendLine(engine, "stop"));
-  GoResult stopped = ReadBestMove(engine, sent, 2000);
-  EXPECT_FALSE(stopped.bestmove.empty());
-  EXPECT_LT(stopped.ms, 500);
+  ExpectStopEndsAnInfiniteSearch(engine, "position startpos");
 
   // A mate in one ends the search at once; the answer still waits.
   Send(engine, {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go infinite"});
   ExpectSilence(engine, 500);
-  sent = NowMs();
+  long long sent = NowMs();
   ASSERT_TRUE(SendLine(engine, "stop"));
   GoResult finished = ReadBestMove(engine, sent, 2000);
   EXPECT_EQ(finished.bestmove, "d1d8");
@@ -896,4 +906,81 @@ TEST(UciProcess, Chess960CastlesAsTheKingTakingItsOwnRook) {
   ASSERT_TRUE(SendLine(engine, "setoption name UCI_Chess960 value false"));
   GoResult booked = Go(engine, "position startpos moves e2e4", "go wtime 60000 btime 60000");
   EXPECT_TRUE(AnyStartsWith(booked.lines, "info string book move")) << booked.bestmove;
+}
+
+// The search on two threads, as a GUI drives it: "go infinite" and "stop",
+// a node limit over both threads, a game with pondering, and "quit" during
+// a search. (make tsan runs these against its ThreadSanitizer build.)
+namespace {
+
+void StartUciOnTwoThreads(EngineProcess& engine, const TempDir& dir) {
+  StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name Threads value 2"));
+  ASSERT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{});
+}
+
+}  // namespace
+
+TEST(UciThreadsProcess, InfiniteAndNodeLimitedSearches) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUciOnTwoThreads(engine, dir);
+  ExpectStopEndsAnInfiniteSearch(engine, "position startpos moves e2e4");
+
+  // The limit counts the nodes of both threads; the last report shows them.
+  GoResult byNodes = Go(engine, "position startpos", "go nodes 100000");
+  ASSERT_FALSE(ScoreLines(byNodes).empty());
+  const unsigned long long reported = std::stoull(Field(ScoreLines(byNodes).back(), NODES_FIELD));
+  EXPECT_GE(reported, 100000u);
+  EXPECT_LE(reported, 125000u);
+  EXPECT_NE(byNodes.bestmove, "0000");
+
+  GoResult byDepth = Go(engine, "position startpos moves d2d4", "go depth 6");
+  ASSERT_FALSE(ScoreLines(byDepth).empty());
+  EXPECT_EQ(Field(ScoreLines(byDepth).back(), DEPTH_FIELD), "6");
+}
+
+TEST(UciThreadsProcess, PlaysAGameWithPondering) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUciOnTwoThreads(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name Ponder value true"));
+  const std::string clock = " wtime 4000 btime 4000 winc 50 binc 50";
+  std::string moves;
+  std::string ponder;  // the reply the engine expects to its last move
+  for (int ply = 0; ply < 24; ply++) {
+    const std::string position = "position startpos" + (moves.empty() ? "" : " moves" + moves);
+    GoResult result;
+    if (!ponder.empty() && ply % 4 == 1) {
+      // The expected reply is played: ponder on it, then the hit.
+      moves += " " + ponder;
+      ply++;
+      Send(engine, {position + " " + ponder, "go ponder" + clock});
+      ReadAvailable(engine, 200);
+      long long sent = NowMs();
+      ASSERT_TRUE(SendLine(engine, "ponderhit"));
+      result = ReadBestMove(engine, sent, 3000);
+    } else {
+      result = Go(engine, position, "go" + clock, 3000);
+    }
+    ASSERT_FALSE(result.bestmove.empty()) << "no answer at ply " << ply;
+    for (const std::string& line : result.lines) EXPECT_EQ(line.find("info string"), std::string::npos) << line;
+    if (result.bestmove == "0000") break;
+    moves += " " + result.bestmove;
+    ponder = result.ponder;
+  }
+  // Every move was legal: the whole game is a position the engine takes.
+  ASSERT_TRUE(SendLine(engine, "position startpos moves" + moves));
+  EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{});
+}
+
+TEST(UciThreadsProcess, QuitDuringASearchEndsTheEngine) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUciOnTwoThreads(engine, dir);
+  Send(engine, {"position startpos", "go infinite"});
+  ReadAvailable(engine, 300);
+  ASSERT_TRUE(SendLine(engine, "quit"));
+  EXPECT_TRUE(WaitForExit(engine, 3000));
+  EXPECT_EQ(engine.exitStatus, 0);
 }

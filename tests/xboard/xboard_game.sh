@@ -9,6 +9,7 @@
 # "-tc 0:30 -inc 0" (sudden death) or "-tc 0:10 -inc 0.5".
 # QUORVEL_PROTOCOL=uci plays the engine in UCI mode through Debian's
 # polyglot adapter (its log is kept as polyglot.log).
+# XBOARD_CORES=N has xboard tell the engine to search on N threads ("cores N").
 set -u
 engine=$(readlink -f "$1")
 artefacts=$(mkdir -p "$2" && readlink -f "$2")
@@ -38,7 +39,7 @@ rm -f "$artefacts/games.pgn" "$artefacts/xboard.debug" "$artefacts/Quorvel.log" 
 cd "$work"
 HOME="$work/home" timeout 600 xvfb-run -a xboard \
   -fcp "$first" -fd "$work/engine" -scp fairymax \
-  -mg 1 ${XBOARD_TIME_CONTROL:--tc 0:20 -mps 40} -sgf "$artefacts/games.pgn" \
+  -mg 1 ${XBOARD_TIME_CONTROL:--tc 0:20 -mps 40} ${XBOARD_CORES:+-smpCores $XBOARD_CORES} -sgf "$artefacts/games.pgn" \
   -debug -nameOfDebugFile "$artefacts/xboard.debug" \
   -xexit -saveSettingsOnExit false -xponder -autoCallFlag true \
   -testClaims true -popupMoveErrors false >"$artefacts/xboard.out" 2>&1
@@ -77,6 +78,10 @@ if grep -i -E "forfeit|illegal|time|crash|disconnect|exit|abort|stall|false" "$a
 fi
 if grep -E "Illegal move|illegal move" "$artefacts/xboard.debug" | grep -i quorvel; then
   echo "the engine sent an illegal move"
+  exit 1
+fi
+if [ -n "${XBOARD_CORES:-}" ] && ! grep -q ">first : cores $XBOARD_CORES" "$artefacts/xboard.debug"; then
+  echo "xboard did not send \"cores $XBOARD_CORES\" to the engine"
   exit 1
 fi
 if [ "${QUORVEL_PROTOCOL:-xboard}" = uci ]; then

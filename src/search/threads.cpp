@@ -1,0 +1,236 @@
+// The helper threads: created when the setting changes, woken for each
+// search with a copy of the root, stopped by the main thread.
+#include "search/threads.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "base/poll.h"
+#include "base/state.h"
+#include "moves/makemove.h"
+#include "search/hash.h"
+#include "search/search.h"
+#include "search/think.h"
+
+thread_local constinit int helperIndex = 0;
+
+// A helper polls its stop this often (nodes - 1): well under a millisecond.
+static const int HELPER_POLL_NODES = 1023;
+// A deep search recurses far; every helper gets as much stack as the main
+// thread usually has, and more.
+static const size_t HELPER_STACK_BYTES = 16u << 20;
+
+struct Helper {
+  pthread_t thread;
+  int index;
+  const uint64_t* nodes;  // the helper's node count (its thread_local)
+  unsigned seenJob;       // the last job it took
+  bool running;           // it searches a job
+  bool quit;              // it is to end
+};
+
+// What every helper searches: the root of the main thread's search, given
+// out under the lock and read by each helper before it searches.
+struct HelperJob {
+  unsigned number;  // counts the jobs given out
+  Board board;
+  Move rootMoves[256];
+  int rootMoveCount;
+  int rootInCheck;
+  int maxDepth;
+  uint64_t nodeLimit;  // each helper's first share of the node limit
+  int lastIrreversiblePly;
+  int historyCount;  // records of the game (and the search up to the root)
+  GameRecord history[GAME_HISTORY_SIZE];
+};
+
+// Allocated once and never freed: helpers may still wait on the lock while
+// the process ends.
+static std::mutex* poolLock = nullptr;
+static std::condition_variable* jobGiven = nullptr;
+static std::condition_variable* helperIdle = nullptr;
+static HelperJob* job = nullptr;
+static Helper* helpers[MAX_SEARCH_THREADS];
+static int helperCount = 0;
+static bool helpersRunning = false;  // a job was given and not yet stopped
+static std::atomic<int> helperStop{0};
+
+// The node limit of the whole search (all threads), UINT64_MAX for none;
+// set while the helpers are idle.
+static uint64_t searchNodeLimit = UINT64_MAX;
+// The main thread's node count.
+static const uint64_t* mainNodes = nullptr;
+
+int SearchThreads() { return helperCount + 1; }
+
+int MaxSearchThreads() {
+  const unsigned hardware = std::thread::hardware_concurrency();
+  if (hardware == 0 || hardware > (unsigned)MAX_SEARCH_THREADS) return MAX_SEARCH_THREADS;
+  return (int)hardware;
+}
+
+// A helper's poll: it only looks for its stop.
+static void HelperPoll() {
+  if (helperStop.load(std::memory_order_relaxed)) endSearch = 3;
+}
+
+static void* HelperMain(void* argument) {
+  Helper& helper = *static_cast<Helper*>(argument);
+  helperIndex = helper.index;
+  inputPoll = HelperPoll;
+  Board board;
+  std::unique_lock<std::mutex> lock(*poolLock);
+  helper.nodes = &nodes;
+  helperIdle->notify_all();
+  for (;;) {
+    jobGiven->wait(lock, [&] { return helper.quit || helper.seenJob != job->number; });
+    if (helper.quit) break;
+    helper.seenJob = job->number;
+    helper.running = true;
+    board = job->board;
+    memcpy(rootMoves, job->rootMoves, sizeof(rootMoves));
+    rootMoveCount = job->rootMoveCount;
+    rootInCheck = job->rootInCheck;
+    lastIrreversiblePly = job->lastIrreversiblePly;
+    memcpy(gameHistory, job->history, (size_t)job->historyCount * sizeof(GameRecord));
+    const int maxDepth = job->maxDepth;
+    nodeLimit = job->nodeLimit;
+    lock.unlock();
+
+    inPonder = 0;
+    endSearch = helperStop.load(std::memory_order_relaxed) ? 3 : 0;
+    pollnodes = HELPER_POLL_NODES;
+    searchStartTime = 0;
+    if (endSearch == 0) HelperSearch(board, maxDepth, helper.index);
+
+    lock.lock();
+    helper.running = false;
+    helperIdle->notify_all();
+  }
+  return nullptr;
+}
+
+// Ends the helpers from index count on (they are idle).
+static void EndHelpers(int count) {
+  {
+    std::lock_guard<std::mutex> lock(*poolLock);
+    for (int i = count; i < helperCount; i++) helpers[i]->quit = true;
+    jobGiven->notify_all();
+  }
+  for (int i = count; i < helperCount; i++) {
+    pthread_join(helpers[i]->thread, nullptr);
+    delete helpers[i];
+    helpers[i] = nullptr;
+  }
+  helperCount = count < helperCount ? count : helperCount;
+}
+
+int SetSearchThreads(int count) {
+  const int most = MaxSearchThreads();
+  if (count < 1) count = 1;
+  if (count > most) count = most;
+  if (poolLock == nullptr) {
+    poolLock = new std::mutex;
+    jobGiven = new std::condition_variable;
+    helperIdle = new std::condition_variable;
+    job = new HelperJob();
+  }
+  StopHelpers();
+  const int wanted = count - 1;
+  if (wanted > helperCount) BuildMoveTables();
+  if (wanted < helperCount) EndHelpers(wanted);
+  while (helperCount < wanted) {
+    Helper* helper = new Helper();
+    helper->index = helperCount + 1;
+    helper->seenJob = job->number;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, HELPER_STACK_BYTES);
+    const int failed = pthread_create(&helper->thread, &attributes, HelperMain, helper);
+    pthread_attr_destroy(&attributes);
+    if (failed) {
+      delete helper;
+      break;
+    }
+    std::unique_lock<std::mutex> lock(*poolLock);
+    helperIdle->wait(lock, [&] { return helper->nodes != nullptr; });
+    helpers[helperCount++] = helper;
+  }
+  return helperCount + 1;
+}
+
+void StartHelpers(const Board& board, int maxDepth) {
+  if (helperCount == 0) return;
+  mainNodes = &nodes;
+  __atomic_store_n(&nodes, 0, __ATOMIC_RELAXED);  // counted from here on by every thread
+  // The node limit is shared out: each thread looks at the sum each time its
+  // own count reaches its share.
+  uint64_t share = UINT64_MAX;
+  if (nodeLimit != UINT64_MAX) {
+    searchNodeLimit = nodeLimit;
+    share = nodeLimit / (uint64_t)SearchThreads();
+    if (share == 0) share = 1;
+    nodeLimit = share;
+  }
+  // The helpers read the table's divisor: it is renewed here, not by them.
+  if (hashDivisor.divisor != hashEntries) RenewHashDivisor();
+  {
+    std::lock_guard<std::mutex> lock(*poolLock);
+    job->board = board;
+    memcpy(job->rootMoves, rootMoves, sizeof(job->rootMoves));
+    job->rootMoveCount = rootMoveCount;
+    job->rootInCheck = rootInCheck;
+    job->maxDepth = maxDepth;
+    job->nodeLimit = share;
+    job->lastIrreversiblePly = lastIrreversiblePly;
+    int count = board.gamePly + 1;
+    if (count > GAME_HISTORY_SIZE || count < 0) count = GAME_HISTORY_SIZE;
+    job->historyCount = count;
+    memcpy(job->history, gameHistory, (size_t)count * sizeof(GameRecord));
+    for (int i = 0; i < helperCount; i++) __atomic_store_n(const_cast<uint64_t*>(helpers[i]->nodes), 0, __ATOMIC_RELAXED);
+    job->number++;
+    helperStop.store(0, std::memory_order_relaxed);
+    helpersRunning = true;
+  }
+  jobGiven->notify_all();
+}
+
+void StopHelpers() {
+  if (!helpersRunning) return;
+  helperStop.store(1, std::memory_order_relaxed);
+  std::unique_lock<std::mutex> lock(*poolLock);
+  helperIdle->wait(lock, [] {
+    for (int i = 0; i < helperCount; i++)
+      if (helpers[i]->running || helpers[i]->seenJob != job->number) return false;
+    return true;
+  });
+  helpersRunning = false;
+  searchNodeLimit = UINT64_MAX;
+}
+
+uint64_t SearchedNodes() {
+  uint64_t total = helperIndex == 0 ? nodes : __atomic_load_n(mainNodes, __ATOMIC_RELAXED);
+  for (int i = 0; i < helperCount; i++) total += __atomic_load_n(helpers[i]->nodes, __ATOMIC_RELAXED);
+  return total;
+}
+
+void NodeLimitReached() {
+  if (searchNodeLimit == UINT64_MAX) {
+    endSearch = 3;
+    return;
+  }
+  const uint64_t total = SearchedNodes();
+  if (total >= searchNodeLimit) {
+    // A helper that finds the limit reached stops every helper at once.
+    if (helperIndex != 0) helperStop.store(1, std::memory_order_relaxed);
+    endSearch = 3;
+    return;
+  }
+  const uint64_t share = (searchNodeLimit - total) / (uint64_t)SearchThreads();
+  nodeLimit = nodes + (share > 0 ? share : 1);
+}
