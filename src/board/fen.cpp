@@ -305,8 +305,11 @@ void WriteFen(const Board& board, char* text) {
     if (board.chess960) {
       const int rook = board.castleRook[right];
       const int king = white ? board.wKingSquare : board.bKingSquare;
-      if (king >= 0 && king < NO_SQUARE && OutermostRook(board, white ? WHITE : BLACK, king, kingSide) != rook)
-        letter[0] = (char)('H' - (rook & 7));
+      // A right kept with no rook behind it (K or Q with the king on its
+      // e-file square) stays K or Q, which reads back as the same right.
+      const int outermost =
+          king >= 0 && king < NO_SQUARE ? OutermostRook(board, white ? WHITE : BLACK, king, kingSide) : NO_SQUARE;
+      if (outermost != NO_SQUARE && outermost != rook) letter[0] = (char)('H' - (rook & 7));
     }
     if (!white) letter[0] = (char)(letter[0] - 'A' + 'a');
     Append(text, length, letter);

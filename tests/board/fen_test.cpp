@@ -214,6 +214,8 @@ TEST(Fen, Chess960CastlingFieldsReadAndWriteBack) {
        {Sq("f1"), Sq("a1"), -1, -1}},
       // K and Q with the king on e1 and no rook keep the standard corner.
       {"4k3/8/8/8/8/8/8/4K3 w KQ -", "4k3/8/8/8/8/8/8/4K3 w KQ -", 3, 0, {-1, -1, -1, -1}},
+      // ... and stay K and Q when the other side's rights make it Chess960.
+      {"r3k3/8/8/8/8/8/8/R5KR w KQk -", "r3k3/8/8/8/8/8/8/R5KR w KQk -", 7, 1, {Sq("h1"), Sq("a1"), Sq("h8"), -1}},
   };
   for (const Case& c : cases) {
     Board b{};
