@@ -1,7 +1,7 @@
 // The process-wide state and its start-up values.
 #include "base/state.h"
 
-thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE];
+thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE] = {};
 thread_local constinit int lastIrreversiblePly = 0;
 int gamePlyOffset = 0;
 char bookLine[BOOK_LINE_SIZE];

@@ -9,10 +9,10 @@
 
 #include "board/tables.h"
 
-thread_local constinit u64 attackFrom[64];
-thread_local constinit u64 whiteAttacks;
-thread_local constinit u64 blackAttacks;
-thread_local constinit int inCheck;
+thread_local constinit u64 attackFrom[64] = {};
+thread_local constinit u64 whiteAttacks = {};
+thread_local constinit u64 blackAttacks = {};
+thread_local constinit int inCheck = {};
 
 // File masks in the plain layout (square s is bit 63 - s).
 static constexpr u64 FILE_H = 0x8080808080808080ull;  // fileIndex 0

@@ -20,7 +20,7 @@
 #include "board/tables.h"
 #include "moves/movetext.h"
 
-thread_local constinit int searchError;
+thread_local constinit int searchError = {};
 
 #define COLD __attribute__((cold, noinline))
 
@@ -474,7 +474,7 @@ static inline bool IsFastMove(Move word) {
 }
 
 // Records past the end of the game history land here and are dropped.
-static thread_local constinit GameRecord spareRecord;
+static thread_local constinit GameRecord spareRecord = {};
 
 template <int Side>
 static inline int MakePieceMove(Move& move, Board& b, Move given) {

@@ -20,8 +20,8 @@
 #include "search/think.h"
 #include "search/threads.h"
 
-thread_local constinit uint32_t history[64][64];
-thread_local constinit Move killerMove[MAX_KILLER_PLY];
+thread_local constinit uint32_t history[64][64] = {};
+thread_local constinit Move killerMove[MAX_KILLER_PLY] = {};
 thread_local constinit int killerPly = 0;
 thread_local constinit int rootDepth = 0;
 thread_local constinit uint64_t nodeLimit = UINT64_MAX;
@@ -30,7 +30,7 @@ thread_local constinit int selDepth = 0;
 thread_local constinit int bestRoot = 0;
 thread_local constinit int bestRootScore = 0;
 thread_local constinit int rootMoveIndex = 0;
-thread_local constinit Line solutionLine;
+thread_local constinit Line solutionLine = {};
 thread_local constinit double solutionTime = 0;
 thread_local constinit uint64_t solutionNodes = 0;
 thread_local constinit int solutionDepth = 0;

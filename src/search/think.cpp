@@ -16,9 +16,9 @@
 #include "search/hash.h"
 #include "search/timectl.h"
 
-thread_local constinit Move rootMoves[256];
+thread_local constinit Move rootMoves[256] = {};
 thread_local constinit int rootMoveCount = 0;
-thread_local constinit Line rootLine;
+thread_local constinit Line rootLine = {};
 thread_local constinit int rootInCheck = 0;
 thread_local constinit int lastRootScore = 0;
 thread_local constinit double effectiveBranching = 1.0;
@@ -102,8 +102,8 @@ int RootSearch(int k, Board& board) {
 
 // The lines of a search for several best root moves: each line's score
 // (the centre of its next aspiration window) and principal variation.
-static thread_local constinit int pvScores[MAX_MULTI_PV];
-static thread_local constinit Line pvLines[MAX_MULTI_PV];
+static thread_local constinit int pvScores[MAX_MULTI_PV] = {};
+static thread_local constinit Line pvLines[MAX_MULTI_PV] = {};
 
 // Iteration k for the best `lines` root moves: line p is the best of the
 // root moves that the lines before it did not take. The chosen moves end
