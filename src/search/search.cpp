@@ -197,8 +197,8 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   local.count = 0;
 
   // The first move is in place: its table entry can be on its way during
-  // the null move search.
-  if (!root) HashPrefetch(KeyAfterMove(board, list[0]));
+  // the null move search. The stored move's entry is on its way already.
+  if (!root && list[0] != hashMove) HashPrefetch(KeyAfterMove(board, list[0]));
 
   // Step 7. Null move: let the opponent move twice; if that still fails to
   // reach beta, this node is good enough to cut.
