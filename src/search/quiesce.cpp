@@ -80,9 +80,10 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   if (movesSure) {
     rest = white ? EvaluateWithoutControl(board) : -EvaluateWithoutControl(board);
     const int opponentSquares = PopCount(white ? blackAttacks : whiteAttacks);
-    const int leaperSquares = PopCount(MoverLeaperAttacks(board));
+    const u64 leaperAttacks = MoverLeaperAttacks(board);
+    const int leaperSquares = PopCount(leaperAttacks);
     if (StandPatSurelyCuts(board, rest + SquareControl(leaperSquares - opponentSquares), beta)) return beta;
-    FormMoverUnion(board);
+    FormMoverUnion(board, leaperAttacks);
   } else {
     GenerateCaptures(board, list, legalCount);
     if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
