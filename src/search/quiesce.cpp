@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __SSE4_1__
+#include <smmintrin.h>
+#endif
 
 #include "base/poll.h"
 #include "board/movegen.h"
@@ -163,32 +166,45 @@ static inline int MoveKey(Move m, Move killerSquares) {
 void ScoreMoves(Move* list, int n, int* keys) {
   if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
   const Move killerSquares = killerMove[killerPly] & SQUARES_MASK;
-  for (int i = 0; i < n; i++) keys[i] = MoveKey(list[i], killerSquares);
+  int i = 0;
+#ifdef __SSE4_1__
+  // Four moves at a time: each band's key is formed for all four and
+  // blended in where its test holds, from the history counter up to the
+  // stored move.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i capture = _mm_set1_epi32(KEY_CAPTURE);
+  const __m128i special = _mm_set1_epi32(KEY_SPECIAL);
+  const __m128i killer = _mm_set1_epi32(KEY_KILLER);
+  const __m128i stored = _mm_set1_epi32(KEY_HASH_MOVE);
+  const __m128i fiveBits = _mm_set1_epi32(31);
+  const __m128i squaresMask = _mm_set1_epi32((int)SQUARES_MASK);
+  const __m128i killerWord = _mm_set1_epi32((int)killerSquares);
+  const __m128i storedWord = _mm_set1_epi32((int)hashMove);
+  for (; i + 4 <= n; i += 4) {
+    const Move* four = list + i;
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+    const __m128i counters =
+        _mm_setr_epi32((int)history[MoveFrom(four[0])][MoveTo(four[0])], (int)history[MoveFrom(four[1])][MoveTo(four[1])],
+                       (int)history[MoveFrom(four[2])][MoveTo(four[2])], (int)history[MoveFrom(four[3])][MoveTo(four[3])]);
+    const __m128i captured = _mm_and_si128(m, fiveBits);
+    const __m128i piece = _mm_and_si128(_mm_srli_epi32(m, 11), fiveBits);
+    const __m128i specialField = _mm_srli_epi32(m, SPECIAL_SHIFT);
+    const __m128i quiet = _mm_cmpeq_epi32(captured, zero);
+    const __m128i quietSpecial = _mm_andnot_si128(_mm_cmpeq_epi32(specialField, zero), quiet);
+    __m128i key = _mm_add_epi32(capture, _mm_sub_epi32(_mm_add_epi32(captured, captured), piece));
+    key = _mm_blendv_epi8(key, counters, quiet);
+    key = _mm_blendv_epi8(key, _mm_add_epi32(special, specialField), quietSpecial);
+    key = _mm_blendv_epi8(key, killer, _mm_cmpeq_epi32(_mm_and_si128(m, squaresMask), killerWord));
+    key = _mm_blendv_epi8(key, stored, _mm_cmpeq_epi32(m, storedWord));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(keys + i), key);
+  }
+#endif
+  for (; i < n; i++) keys[i] = MoveKey(list[i], killerSquares);
 }
 
 void ScoreAndSelectFirst(Move* list, int n, int* keys) {
-  if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
-  if (n <= 0) return;
-  const Move killerSquares = killerMove[killerPly] & SQUARES_MASK;
-  // The running best stays in place 0 and trades with every larger key as
-  // the walk of SelectMove (list, keys, n, 0) would.
-  Move move = list[0];
-  int key = MoveKey(move, killerSquares);
-  keys[0] = key;
-  for (int j = 1; j < n; j++) {
-    const Move m = list[j];
-    const int k = MoveKey(m, killerSquares);
-    if (k > key) {
-      keys[j] = key;
-      list[j] = move;
-      key = k;
-      move = m;
-    } else {
-      keys[j] = k;
-    }
-  }
-  keys[0] = key;
-  list[0] = move;
+  ScoreMoves(list, n, keys);
+  if (n > 0) SelectMove(list, keys, n, 0);
 }
 
 void SelectMove(Move* list, int* keys, int n, int i) {

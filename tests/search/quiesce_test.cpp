@@ -130,29 +130,44 @@ TEST(Ordering, SelectMoveTradesLikeThePlainWalk) {
   EXPECT_GT(traded, 1000);
 }
 
-// Forming the keys and selecting the first move in one walk leaves list and
-// keys as ScoreMoves followed by the first selection does, with hash move,
-// killer, promotions, captures and tied history counters in play.
-TEST(Ordering, ScoreAndSelectFirstIsScoreThenFirstSelection) {
+// The keys, formed four moves at a time, are those of the plain rules:
+// stored move, then killer (by its squares), quiet castling or promotion,
+// capture, history counter. Hash move, killer, promotions, captures and tied
+// counters in play, on lists of every length modulo four; the first
+// selection follows.
+TEST(Ordering, KeysFollowTheBandsAndTheFirstIsSelected) {
   std::mt19937 rng(11);
   ClearHistoryAndKillers();
   killerPly = 2;
+  const Move squares = (63u << 16) | (63u << 5);
+  auto plainKey = [&](Move m) {
+    if (m == hashMove) return 5000000;
+    if ((m & squares) == (killerMove[2] & squares)) return 4900000;
+    if (MoveCaptured(m) == 0 && MoveSpecial(m) != 0) return 4500000 + MoveSpecial(m);
+    if (MoveCaptured(m) != 0) return 4000000 + 2 * MoveCaptured(m) - MovePiece(m);
+    return (int)history[MoveFrom(m)][MoveTo(m)];
+  };
   for (const char* fen : {"r3k3/1P6/8/8/3p4/2P5/2N5/R3K2R w KQq -",
                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
                           "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"}) {
     const Board b = FromFen(fen);
     Move generated[MOVE_LIST_SIZE];
-    const int n = GenerateMoves(b, generated);
-    for (int trial = 0; trial < 30; trial++) {
+    const int all = GenerateMoves(b, generated);
+    for (int trial = 0; trial < 40; trial++) {
       for (auto& row : history)
         for (auto& counter : row) counter = rng() % (trial % 2 ? 3 : 5000000);
+      const int n = all - trial % 4;  // the list's start, any length modulo four
       hashMove = trial % 3 ? generated[rng() % n] : 0;
       killerMove[2] = trial % 5 ? generated[rng() % n] : 0;
-      Move expectMoves[MOVE_LIST_SIZE], moves[MOVE_LIST_SIZE];
-      int expectKeys[MOVE_LIST_SIZE], keys[MOVE_LIST_SIZE];
-      std::copy(generated, generated + n + 1, expectMoves);
-      std::copy(generated, generated + n + 1, moves);
-      ScoreMoves(expectMoves, n, expectKeys);
+      Move moves[MOVE_LIST_SIZE];
+      int keys[MOVE_LIST_SIZE], expectKeys[MOVE_LIST_SIZE];
+      std::copy(generated, generated + n, moves);
+      moves[n] = 0;
+      for (int i = 0; i < n; i++) expectKeys[i] = plainKey(moves[i]);
+      ScoreMoves(moves, n, keys);
+      ASSERT_TRUE(std::equal(keys, keys + n, expectKeys)) << fen << " " << trial;
+      Move expectMoves[MOVE_LIST_SIZE];
+      std::copy(moves, moves + n + 1, expectMoves);
       SelectMove(expectMoves, expectKeys, n, 0);
       ScoreAndSelectFirst(moves, n, keys);
       ASSERT_TRUE(std::equal(moves, moves + n + 1, expectMoves)) << fen << " " << trial;
