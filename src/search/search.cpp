@@ -128,6 +128,26 @@ static void AddHistory(Move m, int depth, const char* overflowFormat) {
   }
 }
 
+// A node below the root whose depth is used up (3 tenths or less): the
+// repetition and table steps of Search, then the captures. Such leaves are
+// most of the tree; the search enters them here without the move loop's
+// frame.
+static inline int SearchLeaf(Board& board, int depth, int alpha, int beta, Line& line) {
+  if (killerPly > selDepth) selDepth = killerPly;
+  line.count = 0;
+  int fiftyCount;
+  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return 0;
+  const int r = HashProbe(depth, board.hashkey, alpha, beta);
+  if (r != HASH_MISS) return r;
+  return Quiesce(board, depth, alpha, beta);
+}
+
+// Search or, for a leaf below the root, SearchLeaf.
+static inline int SearchChild(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line) {
+  if (depth <= 3 && depth < rootDepth) return SearchLeaf(board, depth, alpha, beta, line);
+  return Search(board, depth, alpha, beta, nullFlag, line);
+}
+
 int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line) {
   const bool root = depth >= rootDepth;
   if (killerPly > selDepth) selDepth = killerPly;
@@ -211,7 +231,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     board.castleStat &= 15;
     board.onMove = 1 - board.onMove;
     HashPrefetch(board.hashkey);
-    int v = -Search(board, depth - NULL_MOVE_REDUCTION, -beta, -beta + 1, 1, local);
+    int v = -SearchChild(board, depth - NULL_MOVE_REDUCTION, -beta, -beta + 1, 1, local);
     board.castleStat = savedCastle;
     board.hashkey = savedKey;
     board.onMove = savedOnMove;
@@ -256,7 +276,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
 
     int savedPly = killerPly;
     if (killerPly < MAX_KILLER_PLY - 1) killerPly++;
-    int v = -Search(board, depth - 10 + e, -beta, -alpha, 0, local);
+    int v = -SearchChild(board, depth - 10 + e, -beta, -alpha, 0, local);
     killerPly = savedPly;
 
     UnmakeMove(list[i], board);
