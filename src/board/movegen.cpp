@@ -178,17 +178,24 @@ int IsPinnedMove(Board b, int kingSquare, const Move* list, int index, u64 enemy
 // only the squares in pawnTargets (those they could take); the same union
 // BuildAttackMaps forms.
 template <int Colour>
-static inline u64 SideAttacks(const Board& b, u64 occupied, u64 pawnTargets) {
+static inline u64 SliderAttacks(const Board& b, u64 occupied) {
   const bool white = Colour == WHITE;
   const u64 queens = white ? b.wQueen : b.bQueen;
-  u64 attacks = (white ? WhitePawnAttacks(b.wPawn) : BlackPawnAttacks(b.bPawn)) & pawnTargets;
-  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) attacks |= knightAttacks[FirstSquare(p)];
-  for (u64 p = white ? b.wKing : b.bKing; p; p &= p - 1) attacks |= kingAttacks[FirstSquare(p)];
+  u64 attacks = 0;
   for (u64 p = (white ? b.wBishop : b.bBishop) | queens; p; p &= p - 1)
     attacks |= BishopAttacks(FirstSquare(p), occupied);
   for (u64 p = (white ? b.wRook : b.bRook) | queens; p; p &= p - 1)
     attacks |= RookAttacks(FirstSquare(p), occupied);
   return attacks;
+}
+
+template <int Colour>
+static inline u64 SideAttacks(const Board& b, u64 occupied, u64 pawnTargets) {
+  const bool white = Colour == WHITE;
+  u64 attacks = (white ? WhitePawnAttacks(b.wPawn) : BlackPawnAttacks(b.bPawn)) & pawnTargets;
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) attacks |= knightAttacks[FirstSquare(p)];
+  for (u64 p = white ? b.wKing : b.bKing; p; p &= p - 1) attacks |= kingAttacks[FirstSquare(p)];
+  return attacks | SliderAttacks<Colour>(b, occupied);
 }
 
 // Own pieces pinned to the king: an enemy slider on a line through the king
@@ -489,16 +496,20 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
 int FormAttackUnions(const Board& b) {
   const int sure = FormOpponentUnion(b);
-  if (b.onMove == WHITE || b.onMove == BLACK) FormMoverUnion(b);
+  if (b.onMove == WHITE || b.onMove == BLACK) FormMoverUnion(b, MoverLeaperAttacks(b));
   return sure;
 }
 
-void FormMoverUnion(const Board& b) {
+// The leapers' part is given; a pawn's en passant capture and the sliders
+// complete the union.
+void FormMoverUnion(const Board& b, u64 leaperAttacks) {
   const u64 occupied = b.wPieces | b.bPieces;
   if (b.onMove == WHITE)
-    whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
+    whiteAttacks = leaperAttacks | (WhitePawnAttacks(b.wPawn) & WhiteEnPassantTarget(b)) |
+                   SliderAttacks<WHITE>(b, occupied);
   else
-    blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
+    blackAttacks = leaperAttacks | (BlackPawnAttacks(b.bPawn) & BlackEnPassantTarget(b)) |
+                   SliderAttacks<BLACK>(b, occupied);
 }
 
 u64 MoverLeaperAttacks(const Board& b) {

@@ -35,9 +35,10 @@ int GenerateCaptures(const Board& board, Move* list, int& legalCount);
 int FormAttackUnions(const Board& board);
 // FormAttackUnions in two halves. The first forms the union of the side not
 // to move and inCheck, and answers as FormAttackUnions does; the second
-// forms the union of the side to move.
+// forms the union of the side to move from its leapers' part
+// (MoverLeaperAttacks).
 int FormOpponentUnion(const Board& board);
-void FormMoverUnion(const Board& board);
+void FormMoverUnion(const Board& board, u64 leaperAttacks);
 // Part of the side to move's union, for a bound: what its pawns, knights
 // and king attack (pawns counting occupied squares only).
 u64 MoverLeaperAttacks(const Board& board);

@@ -100,18 +100,23 @@ static inline u64 NorthSpan(u64 b) {
 }
 
 // The kings' middle-game terms: the table and a missing shield pawn in
-// front of a king castled to g1 or c1 (g8 or c8). shield lists the g-square
-// and its two pawn squares, then the c-square and its two.
-static const int whiteShield[6] = {G1, G2, F2, C1, C2, D2};
-static const int blackShield[6] = {G8, G7, F7, C8, C7, D7};
-static inline int KingMiddleGame(const int* drawn, u64 pawns, const int* shield, int s) {
-  int v = At(drawn, s);
-  for (int side = 0; side < 6; side += 3) {
-    if (s != shield[side]) continue;
-    if (!(pawns & setMask[shield[side + 1]])) v -= SHIELD_PENALTY;
-    if (!(pawns & setMask[shield[side + 2]])) v -= SHIELD_PENALTY;
+// front of a king castled to g1 or c1 (g8 or c8). A shield lists, for each
+// king square, the squares of its shield pawns (none but on those four
+// squares).
+struct KingShields {
+  u64 white[64];
+  u64 black[64];
+  constexpr KingShields() : white(), black() {
+    auto bit = [](int s) { return 0x8000000000000000ull >> s; };
+    white[G1] = bit(G2) | bit(F2);
+    white[C1] = bit(C2) | bit(D2);
+    black[G8] = bit(G7) | bit(F7);
+    black[C8] = bit(C7) | bit(D7);
   }
-  return v;
+};
+static constexpr KingShields kingShields;
+static inline int KingMiddleGame(const int* drawn, u64 pawns, const u64* shield, int s) {
+  return At(drawn, s) - SHIELD_PENALTY * PopCount(shield[s] & ~pawns);
 }
 
 // The terms are summed piece type by piece type from the bitboards; the
@@ -152,12 +157,12 @@ int EvaluateWithoutControl(const Board& board) {
 
   for (u64 p = board.wKing; p; p &= p - 1) {
     score += KING_VALUE;
-    score += middleGame ? KingMiddleGame(kingWhiteDrawn, wPawn, whiteShield, FirstSquare(p))
+    score += middleGame ? KingMiddleGame(kingWhiteDrawn, wPawn, kingShields.white, FirstSquare(p))
                         : At(kingEndgameDrawn, board.wKingSquare);
   }
   for (u64 p = board.bKing; p; p &= p - 1) {
     score -= KING_VALUE;
-    score -= middleGame ? KingMiddleGame(kingBlackDrawn, bPawn, blackShield, FirstSquare(p))
+    score -= middleGame ? KingMiddleGame(kingBlackDrawn, bPawn, kingShields.black, FirstSquare(p))
                         : At(kingEndgameDrawn, board.bKingSquare);
   }
   return score;

@@ -80,9 +80,10 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   if (movesSure) {
     rest = white ? EvaluateWithoutControl(board) : -EvaluateWithoutControl(board);
     const int opponentSquares = PopCount(white ? blackAttacks : whiteAttacks);
-    const int leaperSquares = PopCount(MoverLeaperAttacks(board));
+    const u64 leaperAttacks = MoverLeaperAttacks(board);
+    const int leaperSquares = PopCount(leaperAttacks);
     if (StandPatSurelyCuts(board, rest + SquareControl(leaperSquares - opponentSquares), beta)) return beta;
-    FormMoverUnion(board);
+    FormMoverUnion(board, leaperAttacks);
   } else {
     GenerateCaptures(board, list, legalCount);
     if (legalCount == 0 || legalCount >= MOVE_LIST_LIMIT) return NoMoveScore(board, depth, alpha);
@@ -147,18 +148,47 @@ void SortTopCaptures(Move* list) {
   }
 }
 
+// The key of move m: each band's test is a select, not a branch, as a
+// move's band is hard to foretell.
+static inline int MoveKey(Move m, Move killerSquares) {
+  const int captured = MoveCaptured(m);
+  const int special = MoveSpecial(m);
+  int key = (int)history[MoveFrom(m)][MoveTo(m)];
+  key = captured != 0 ? KEY_CAPTURE + 2 * captured - MovePiece(m) : key;
+  key = captured == 0 && special != 0 ? KEY_SPECIAL + special : key;
+  key = (m & SQUARES_MASK) == killerSquares ? KEY_KILLER : key;
+  return m == hashMove ? KEY_HASH_MOVE : key;
+}
+
 void ScoreMoves(Move* list, int n, int* keys) {
   if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
-  const Move killer = killerMove[killerPly];
-  const Move killerSquares = killer & SQUARES_MASK;
-  for (int i = 0; i < n; i++) {
-    const Move m = list[i];
-    if (m == hashMove) keys[i] = KEY_HASH_MOVE;
-    else if ((m & SQUARES_MASK) == killerSquares) keys[i] = KEY_KILLER;
-    else if (MoveCaptured(m) == 0 && MoveSpecial(m) != 0) keys[i] = KEY_SPECIAL + MoveSpecial(m);
-    else if (MoveCaptured(m) != 0) keys[i] = KEY_CAPTURE + 2 * MoveCaptured(m) - MovePiece(m);
-    else keys[i] = (int)history[MoveFrom(m)][MoveTo(m)];
+  const Move killerSquares = killerMove[killerPly] & SQUARES_MASK;
+  for (int i = 0; i < n; i++) keys[i] = MoveKey(list[i], killerSquares);
+}
+
+void ScoreAndSelectFirst(Move* list, int n, int* keys) {
+  if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
+  if (n <= 0) return;
+  const Move killerSquares = killerMove[killerPly] & SQUARES_MASK;
+  // The running best stays in place 0 and trades with every larger key as
+  // the walk of SelectMove (list, keys, n, 0) would.
+  Move move = list[0];
+  int key = MoveKey(move, killerSquares);
+  keys[0] = key;
+  for (int j = 1; j < n; j++) {
+    const Move m = list[j];
+    const int k = MoveKey(m, killerSquares);
+    if (k > key) {
+      keys[j] = key;
+      list[j] = move;
+      key = k;
+      move = m;
+    } else {
+      keys[j] = k;
+    }
   }
+  keys[0] = key;
+  list[0] = move;
 }
 
 void SelectMove(Move* list, int* keys, int n, int i) {

@@ -178,8 +178,8 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     nodeInCheck = inCheck;
     // The probe above has set hashMove for this position. The moves are
     // brought into order one at a time as the loop reaches them: most nodes
-    // end after the first few.
-    ScoreMoves(list, n, keys);
+    // end after the first few. The first is selected as the keys are formed.
+    ScoreAndSelectFirst(list, n, keys);
   }
 
   // Step 5-6. No legal move: mated (scored by distance from the root) or
@@ -196,12 +196,9 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   Line local;
   local.count = 0;
 
-  // The first move is brought into place now, so that its table entry can
-  // be on its way during the null move search.
-  if (!root) {
-    SelectMove(list, keys, n, 0);
-    HashPrefetch(KeyAfterMove(board, list[0]));
-  }
+  // The first move is in place: its table entry can be on its way during
+  // the null move search. The stored move's entry is on its way already.
+  if (!root && list[0] != hashMove) HashPrefetch(KeyAfterMove(board, list[0]));
 
   // Step 7. Null move: let the opponent move twice; if that still fails to
   // reach beta, this node is good enough to cut.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -127,6 +128,39 @@ TEST(Ordering, SelectMoveTradesLikeThePlainWalk) {
     }
   }
   EXPECT_GT(traded, 1000);
+}
+
+// Forming the keys and selecting the first move in one walk leaves list and
+// keys as ScoreMoves followed by the first selection does, with hash move,
+// killer, promotions, captures and tied history counters in play.
+TEST(Ordering, ScoreAndSelectFirstIsScoreThenFirstSelection) {
+  std::mt19937 rng(11);
+  ClearHistoryAndKillers();
+  killerPly = 2;
+  for (const char* fen : {"r3k3/1P6/8/8/3p4/2P5/2N5/R3K2R w KQq -",
+                          "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                          "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"}) {
+    const Board b = FromFen(fen);
+    Move generated[MOVE_LIST_SIZE];
+    const int n = GenerateMoves(b, generated);
+    for (int trial = 0; trial < 30; trial++) {
+      for (auto& row : history)
+        for (auto& counter : row) counter = rng() % (trial % 2 ? 3 : 5000000);
+      hashMove = trial % 3 ? generated[rng() % n] : 0;
+      killerMove[2] = trial % 5 ? generated[rng() % n] : 0;
+      Move expectMoves[MOVE_LIST_SIZE], moves[MOVE_LIST_SIZE];
+      int expectKeys[MOVE_LIST_SIZE], keys[MOVE_LIST_SIZE];
+      std::copy(generated, generated + n + 1, expectMoves);
+      std::copy(generated, generated + n + 1, moves);
+      ScoreMoves(expectMoves, n, expectKeys);
+      SelectMove(expectMoves, expectKeys, n, 0);
+      ScoreAndSelectFirst(moves, n, keys);
+      ASSERT_TRUE(std::equal(moves, moves + n + 1, expectMoves)) << fen << " " << trial;
+      ASSERT_TRUE(std::equal(keys, keys + n, expectKeys)) << fen << " " << trial;
+    }
+  }
+  ClearHistoryAndKillers();
+  hashMove = 0;
 }
 
 TEST(Ordering, KeepCapturesCompactsInOrder) {
