@@ -19,6 +19,8 @@ static constexpr u64 FILE_H = 0x8080808080808080ull;  // fileIndex 0
 static constexpr u64 FILE_A = 0x0101010101010101ull;  // fileIndex 7
 static constexpr u64 RANK_4 = 0x000000FF00000000ull;  // squares 24..31
 static constexpr u64 RANK_6 = 0x0000000000FF0000ull;  // squares 40..47
+static constexpr u64 RANK_2 = 0x00FF000000000000ull;  // squares 8..15
+static constexpr u64 RANK_7 = 0x000000000000FF00ull;  // squares 48..55
 
 static inline u64 SquareBit(int s) { return 0x8000000000000000ull >> s; }
 
@@ -196,21 +198,6 @@ static inline u64 SideAttacks(const Board& b, u64 occupied, u64 pawnTargets) {
   return attacks | SliderAttacks<Colour>(b, occupied);
 }
 
-// The squares the piece on s attacks, read by its mailbox code; a pawn only
-// the squares in pawnTargets.
-static inline u64 PieceAttacks(int piece, int s, u64 occupied, u64 pawnTargets) {
-  switch (piece & 15) {
-    case PAWN:
-      return (piece == WPAWN ? WhitePawnAttacks(SquareBit(s)) : BlackPawnAttacks(SquareBit(s))) & pawnTargets;
-    case KNIGHT: return knightAttacks[s];
-    case KING: return kingAttacks[s];
-    case BISHOP: return BishopAttacks(s, occupied);
-    case ROOK: return RookAttacks(s, occupied);
-    case QUEEN: return BishopAttacks(s, occupied) | RookAttacks(s, occupied);
-    default: return 0;
-  }
-}
-
 // Own pieces pinned to the king: an enemy slider on a line through the king
 // with exactly one piece, our own, between them.
 static inline u64 PinnedPieces(const Board& b, int side, int king, u64 occupied, u64 own) {
@@ -271,8 +258,8 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   if (king < 0 || king >= NO_SQUARE) return 0;
 
   // The attack maps are formed as far as generation and its readers need:
-  // the union of each side, the own pieces' attacks one by one as the loop
-  // below reaches them. attackFrom is left as it was.
+  // the union of each side. attackFrom is left as it was.
+  const bool white = side == WHITE;
   const u64 own = side == WHITE ? b.wPieces : b.bPieces;
   const u64 occupied = b.wPieces | b.bPieces;
   const u64 empty = ~occupied;
@@ -293,7 +280,6 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     if (enemyAttacks & kingBit) {
       inCheck = 1;
       const int enemyPawn = PAWN | enemyColour;
-      const bool white = side == WHITE;
       const u64 checkers =
           (knightAttacks[king] & (white ? b.bKnight : b.wKnight)) |
           (kingAttacks[king] & (white ? b.bKing : b.wKing)) |
@@ -345,35 +331,80 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     }
   };
 
-  // Piece moves and pawn captures, squares from h1 upward.
-  for (u64 pieces = own; pieces; pieces ^= SquareBit(__builtin_clzll(pieces))) {
-    const int from = __builtin_clzll(pieces);
-    const int piece = b.mailbox[from];
-    const u64 attacks = PieceAttacks(piece, from, occupied, ownPawnTargets);
+  // Each own piece's destinations, piece type by piece type, into a table
+  // by square, so that the loop below reads them instead of dispatching on
+  // the piece code. The table holds what the checks and the king's danger
+  // leave; a pawn's capture en passant is kept apart, as it needs its own
+  // test.
+  u64 pieceTargets[64];
+  const u64 ownPawns = white ? b.wPawn : b.bPawn;
+  const u64 ownQueens = white ? b.wQueen : b.bQueen;
+  const u64 ownKings = white ? b.wKing : b.bKing;
+  // What checks leave to a piece other than the king.
+  const u64 pieceMask = !Legal || ks.checks == 0 ? ~0ull : ks.checks == 1 ? ks.evasion : 0;
+  const u64 allowed = ~own & pieceMask;
+  for (u64 p = ownPawns; p; p &= p - 1) {
+    const int s = FirstSquare(p);
+    const u64 bit = SquareBit(s);
+    const u64 attacks = (white ? WhitePawnAttacks(bit) : BlackPawnAttacks(bit)) & ownPawnTargets;
     ownAttacks |= attacks;
-    u64 targets = attacks & ~own;
-    u64 enPassant = 0;
-    if ((piece & 15) == PAWN) {
-      enPassant = targets & epTarget;
-      targets &= ~epTarget;
-    }
-    if (Legal) {
-      if (from == king) {
-        targets &= ~ks.danger;
-      } else if (ks.checks >= 2) {
-        targets = 0;
-      } else {
-        if (ks.checks == 1) targets &= ks.evasion;
-        if (ks.pinned & SquareBit(from)) {
-          for (u64 t = targets; t; t &= t - 1) {
-            if (!onPinLine(from, FirstSquare(t))) targets &= ~(t & -t);
-          }
-        }
+    pieceTargets[s] = attacks & allowed & ~epTarget;
+  }
+  for (u64 p = white ? b.wKnight : b.bKnight; p; p &= p - 1) {
+    const int s = FirstSquare(p);
+    const u64 attacks = knightAttacks[s];
+    ownAttacks |= attacks;
+    pieceTargets[s] = attacks & allowed;
+  }
+  for (u64 p = white ? b.wBishop : b.bBishop; p; p &= p - 1) {
+    const int s = FirstSquare(p);
+    const u64 attacks = BishopAttacks(s, occupied);
+    ownAttacks |= attacks;
+    pieceTargets[s] = attacks & allowed;
+  }
+  for (u64 p = white ? b.wRook : b.bRook; p; p &= p - 1) {
+    const int s = FirstSquare(p);
+    const u64 attacks = RookAttacks(s, occupied);
+    ownAttacks |= attacks;
+    pieceTargets[s] = attacks & allowed;
+  }
+  for (u64 p = ownQueens; p; p &= p - 1) {
+    const int s = FirstSquare(p);
+    const u64 attacks = BishopAttacks(s, occupied) | RookAttacks(s, occupied);
+    ownAttacks |= attacks;
+    pieceTargets[s] = attacks & allowed;
+  }
+  for (u64 p = ownKings; p; p &= p - 1) {
+    const int s = FirstSquare(p);
+    const u64 attacks = kingAttacks[s];
+    ownAttacks |= attacks;
+    pieceTargets[s] = attacks & ~own & (!Legal ? ~0ull : s == king ? ~ks.danger : pieceMask);
+  }
+  // A pinned piece keeps only the destinations on its pin line.
+  if (Legal && ks.checks < 2) {
+    for (u64 p = ks.pinned; p; p &= p - 1) {
+      const int from = FirstSquare(p);
+      for (u64 t = pieceTargets[from]; t; t &= t - 1) {
+        if (!onPinLine(from, FirstSquare(t))) pieceTargets[from] &= ~(t & -t);
       }
     }
+  }
+  // The pawns that can take en passant, and those that can take onto the
+  // last rank: the only pieces the loop below treats apart.
+  const u64 enPassantPawns = ownPawns & (white ? BlackPawnAttacks(epTarget) : WhitePawnAttacks(epTarget));
+  const u64 promoters = ownPawns & (white ? RANK_7 : RANK_2);
+  const u64 typed = ownPawns | (white ? b.wKnight | b.wBishop | b.wRook : b.bKnight | b.bBishop | b.bRook) |
+                    ownQueens | ownKings;
+
+  // Piece moves and pawn captures, squares from h1 upward.
+  for (u64 pieces = typed; pieces; pieces ^= SquareBit(__builtin_clzll(pieces))) {
+    const int from = __builtin_clzll(pieces);
+    const u64 fromBit = SquareBit(from);
+    const int piece = b.mailbox[from];
     const Move base = ((Move)from << 16) | ((Move)piece << 11);
-    if (enPassant && (!Legal || enPassantLegal(base | ((Move)FirstSquare(enPassant) << 5)))) {
-      targets |= enPassant;
+    u64 targets = pieceTargets[from];
+    if ((enPassantPawns & fromBit) && (!Legal || enPassantLegal(base | ((Move)FirstSquare(epTarget) << 5)))) {
+      targets |= epTarget;
     }
     if (CapturesOnly) {
       // Pawns reach empty squares here only by en passant, which never
@@ -381,7 +412,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
       quiet += PopCount(targets & ~enemyPieces);
       targets &= enemyPieces;
     }
-    if ((piece & 15) == PAWN) {
+    if (promoters & fromBit) {
       for (; targets; targets &= targets - 1) {
         const int to = FirstSquare(targets);
         addPawnMove(base | ((Move)to << 5) | (Move)b.mailbox[to], to);

@@ -47,14 +47,33 @@ std::vector<Move> LegalBySearch(Board b) {
   return legal;
 }
 
+// The place of a move in the generator's order, told from the move alone:
+// piece moves and pawn captures (en passant too) by origin square upward,
+// then destination downward; then pawn single steps and then double steps,
+// each by destination downward; then castling, king side first. The
+// promotions of one pawn move come as queen, rook, knight, bishop.
+int OrderKey(Move m) {
+  const int from = MoveFrom(m), to = MoveTo(m);
+  const int special = MoveSpecial(m);
+  if (special == CASTLE_KINGSIDE || special == CASTLE_QUEENSIDE) return (3 << 16) | (special == CASTLE_QUEENSIDE);
+  const int promotion = special == 0 ? 0 : special & 15;
+  const int promotionRank = promotion == QUEEN ? 0 : promotion == ROOK ? 1 : promotion == KNIGHT ? 2 : 3;
+  const int within = ((63 - to) << 2) | promotionRank;
+  const int distance = to > from ? to - from : from - to;
+  if ((MovePiece(m) & 15) == PAWN && (distance == 8 || distance == 16)) return ((distance / 8) << 16) | within;
+  return (from << 8) | within;
+}
+
 // Compares the generator with the slow filter at every node of the tree to
-// the given depth.
+// the given depth, and its order with OrderKey.
 void CompareTree(Board& b, int depth, const char* fen, int& nodesChecked) {
   Move list[MOVE_LIST_SIZE];
   const int count = GenerateMoves(b, list);
   const int generatedInCheck = inCheck;
   const std::vector<Move> expected = LegalBySearch(b);
   ASSERT_EQ(std::vector<Move>(list, list + count), expected) << fen << " node " << nodesChecked;
+  for (int i = 1; i < count; i++)
+    ASSERT_LT(OrderKey(list[i - 1]), OrderKey(list[i])) << fen << " node " << nodesChecked << " " << Text(list[i]);
   checkSide = b.onMove;
   ASSERT_EQ(generatedInCheck, MoverInCheck(b)) << fen;
   nodesChecked++;
