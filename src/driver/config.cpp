@@ -31,7 +31,7 @@ void ApplySetting(const char* keyword, const char* value) {
       printf("Error (hash size must be 1 to %d MB): %s\n", HASH_MEGABYTES_MAX, value);
       return;
     }
-    hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / sizeof(HashEntry));
+    hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / HASH_SIZING_BYTES);
   } else if (strcmp(keyword, "kibitz") == 0) {
     kibitzMode = 1;
     printf("tellics kibitz kibitz is on.\n");

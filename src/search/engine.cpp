@@ -105,7 +105,7 @@ int ResizeHashTable(int megabytes) {
   StopHelpers();
   uint32_t oldEntries = hashEntries;
   FreeHashTable();
-  hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / sizeof(HashEntry));
+  hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / HASH_SIZING_BYTES);
   int failed = AllocateHashTable();
   if (failed) {
     hashEntries = oldEntries;
@@ -115,7 +115,7 @@ int ResizeHashTable(int megabytes) {
   return failed;
 }
 
-int HashTableMegabytes() { return (int)(((uint64_t)hashEntries * sizeof(HashEntry) + 500000) / 1000000); }
+int HashTableMegabytes() { return (int)(((uint64_t)hashEntries * HASH_SIZING_BYTES + 500000) / 1000000); }
 
 int HashTableFull() {
   // The first thousand entries stand for the whole table.

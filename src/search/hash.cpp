@@ -1,4 +1,4 @@
-// Transposition table: buckets of four 24-byte entries addressed by the
+// Transposition table: buckets of four 16-byte entries addressed by the
 // position key modulo the table size.
 #include "search/hash.h"
 
@@ -31,22 +31,20 @@ void ClearHashTable() {
 static inline u64 LoadWord(const u64& word) { return __atomic_load_n(&word, __ATOMIC_RELAXED); }
 static inline void StoreWord(u64& word, u64 value) { __atomic_store_n(&word, value, __ATOMIC_RELAXED); }
 
-u64 HashEntryKey(const HashEntry& e) {
-  return LoadWord(e.key) ^ LoadWord(e.depthAndBound) ^ LoadWord(e.scoreAndMove);
-}
+u64 HashEntryKey(const HashEntry& e) { return LoadWord(e.key) ^ LoadWord(e.data); }
 
 int HashProbe(int depth, u64 key, int alpha, int beta) {
   if (!hashTable || hashEntries == 0) return HASH_MISS;
   HashEntry* bucket = Bucket(key);
   for (int i = 0; i < BUCKET_SIZE; i++) {
     HashEntry& e = bucket[i];
-    const u64 depthAndBound = LoadWord(e.depthAndBound), scoreAndMove = LoadWord(e.scoreAndMove);
-    if ((LoadWord(e.key) ^ depthAndBound ^ scoreAndMove) != key) continue;
-    const int entryDepth = (int)(uint32_t)depthAndBound;
-    const int hashf = (int)(depthAndBound >> 32);
+    const u64 data = LoadWord(e.data);
+    if ((LoadWord(e.key) ^ data) != key) continue;
+    const int entryDepth = HashDataDepth(data);
+    const int hashf = HashDataBound(data);
     // Mate scores are stored relative to the node; they are good at any
     // depth once brought back to this root distance.
-    int s = (int)(uint32_t)scoreAndMove, d = depth;
+    int s = HashDataScore(data), d = depth;
     if (s > MATE_BOUND) {
       s -= rootDepth - depth;
       d = 0;
@@ -54,7 +52,7 @@ int HashProbe(int depth, u64 key, int alpha, int beta) {
       s += rootDepth - depth;
       d = 0;
     }
-    hashMove = (Move)(scoreAndMove >> 32);
+    hashMove = HashDataMove(data);
     if (entryDepth < d) return HASH_MISS;
     switch (hashf) {
       case HASH_EXACT: return s;
@@ -75,13 +73,13 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
   int minDepth = 500;
   for (int i = 0; i < BUCKET_SIZE; i++) {
     HashEntry& e = bucket[i];
-    const u64 depthAndBound = LoadWord(e.depthAndBound);
-    const u64 entryKey = LoadWord(e.key) ^ depthAndBound ^ LoadWord(e.scoreAndMove);
+    const u64 data = LoadWord(e.data);
+    const u64 entryKey = LoadWord(e.key) ^ data;
     if (entryKey == 0) {
       taken = &e;
       break;
     }
-    const int entryDepth = (int)(uint32_t)depthAndBound;
+    const int entryDepth = HashDataDepth(data);
     if (entryDepth < minDepth) {
       minDepth = entryDepth;
       shallowest = &e;
@@ -94,11 +92,15 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
   if (!taken) taken = shallowest;
   if (score > MATE_BOUND) score += rootDepth - depth;
   else if (score < -MATE_BOUND) score -= rootDepth - depth;
-  const u64 depthAndBound = (uint64_t)(uint32_t)depth | (uint64_t)(uint32_t)hashf << 32;
-  const u64 scoreAndMove = (uint64_t)(uint32_t)score | (uint64_t)list[index] << 32;
-  StoreWord(taken->depthAndBound, depthAndBound);
-  StoreWord(taken->scoreAndMove, scoreAndMove);
-  StoreWord(taken->key, key ^ depthAndBound ^ scoreAndMove);
+  // The search stores depths from 4 tenths to its deepest iteration and
+  // scores within the mate bounds; the limits only keep a stray value from
+  // spilling into the next field.
+  const int storedDepth = depth < 0 ? 0 : depth > HASH_DEPTH_MAX ? HASH_DEPTH_MAX : depth;
+  const int storedScore = score < -HASH_SCORE_MAX ? -HASH_SCORE_MAX : score > HASH_SCORE_MAX ? HASH_SCORE_MAX : score;
+  const u64 data = (u64)list[index] << 32 | (u64)((uint32_t)storedScore << 15) | (u64)((hashf & 3) << 13) |
+                   (u64)storedDepth;
+  StoreWord(taken->data, data);
+  StoreWord(taken->key, key ^ data);
 }
 
 int AllocateHashTable() {

@@ -8,15 +8,34 @@
 
 // Every search thread reads and writes the table without a lock: each word
 // is read and written whole (relaxed atomic access), and the key word holds
-// the position key xor the two data words, so that an entry whose words
-// come from two different stores (one thread's store half done when another
+// the position key xor the data word, so that an entry whose words come
+// from two different stores (one thread's store half done when another
 // reads) does not match its key and counts as a miss.
+//
+// The data word: bits 0-12 the remaining depth in tenths of a ply, 13-14
+// the bound (0 exact, 1 upper, 2 lower), 15-31 the score (mate scores
+// relative to the node), 32-63 the best or refuting move (0 for none).
+// A bucket of four entries is one cache line long.
 struct HashEntry {
-  u64 key;            // position key ^ depthAndBound ^ scoreAndMove; 0 marks an empty entry
-  u64 depthAndBound;  // low half: remaining depth in tenths of a ply; high half: 0 exact, 1 upper, 2 lower bound
-  u64 scoreAndMove;   // low half: score, mate scores relative to the node; high half: best or refuting move, 0 for none
+  u64 key;   // position key ^ data; 0 with data 0 marks an empty entry
+  u64 data;
 };
-static_assert(sizeof(HashEntry) == 24, "a table entry is 24 bytes");
+static_assert(sizeof(HashEntry) == 16, "a table entry is 16 bytes");
+
+// The depth and score ranges an entry holds: every depth a search reaches
+// (at most MAX_SEARCH_DEPTH plies) and every score.
+constexpr int HASH_DEPTH_MAX = (1 << 13) - 1;
+constexpr int HASH_SCORE_MAX = (1 << 16) - 1;
+inline int HashDataDepth(u64 data) { return (int)(data & HASH_DEPTH_MAX); }
+inline int HashDataBound(u64 data) { return (int)((data >> 13) & 3); }
+inline int HashDataScore(u64 data) { return (int32_t)(uint32_t)data >> 15; }
+inline Move HashDataMove(u64 data) { return (Move)(data >> 32); }
+
+// The entries a table of N megabytes holds: N * 1000000 / 24, as many as
+// when an entry took 24 bytes. The count decides which positions share a
+// bucket, so a given size searches the same tree as before; the table now
+// takes two thirds of the memory named.
+constexpr uint64_t HASH_SIZING_BYTES = 24;
 
 constexpr int HASH_MISS = 35001;
 constexpr int HASH_EXACT = 0;
@@ -59,9 +78,8 @@ u64 HashEntryKey(const HashEntry& e);
 inline void HashPrefetch(u64 key) {
   if (!hashTable || hashEntries == 0) return;
   const char* bucket = reinterpret_cast<const char*>(hashTable + HashIndex(key));
-  // Four entries span two or three cache lines.
+  // Four entries span one or two cache lines.
   __builtin_prefetch(bucket);
-  __builtin_prefetch(bucket + 64);
   __builtin_prefetch(bucket + 4 * sizeof(HashEntry) - 1);
 }
 void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int index);

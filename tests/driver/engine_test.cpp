@@ -109,8 +109,7 @@ TEST(ClearSearchMemory, ZeroesTheTableButNotItsSpareEntries) {
 
   for (uint32_t i = 0; i < hashEntries; i++) {
     ASSERT_EQ(hashTable[i].key, 0u) << i;
-    ASSERT_EQ(hashTable[i].depthAndBound, 0u) << i;
-    ASSERT_EQ(hashTable[i].scoreAndMove, 0u) << i;
+    ASSERT_EQ(hashTable[i].data, 0u) << i;
   }
   EXPECT_EQ(hashTable[hashEntries].key, 0xABABABABABABABABull);
   EXPECT_EQ(hashTable[hashEntries + HASH_SPARE_ENTRIES - 1].key, 0xABABABABABABABABull);

@@ -27,9 +27,9 @@ struct SmallTable {
 
 const Move kMoves[3] = {0x1234, 0x5678, 0};
 
-int EntryDepth(const HashEntry& e) { return (int)(uint32_t)e.depthAndBound; }
-int EntryScore(const HashEntry& e) { return (int)(uint32_t)e.scoreAndMove; }
-Move EntryMove(const HashEntry& e) { return (Move)(e.scoreAndMove >> 32); }
+int EntryDepth(const HashEntry& e) { return HashDataDepth(e.data); }
+int EntryScore(const HashEntry& e) { return HashDataScore(e.data); }
+Move EntryMove(const HashEntry& e) { return HashDataMove(e.data); }
 
 }  // namespace
 
@@ -100,6 +100,36 @@ TEST(HashTable, BucketReplacement) {
   EXPECT_EQ(HashEntryKey(t.entries[100]), 199u);
 }
 
+// Each field of an entry reads back as stored at the ends of its range,
+// whatever the neighbouring fields hold; a depth past the range is kept at
+// its end instead of spilling into the bound.
+TEST(HashTable, FieldsReadBackAtTheirLimits) {
+  SmallTable t(1000);
+  struct Case {
+    int depth, score, bound;
+    Move move;
+    int storedDepth;
+  };
+  const Case cases[] = {
+      {4, -30000, HASH_UPPER, 0xFFFFFFFFu, 4},
+      {600, 30000, HASH_LOWER, WHITE_CASTLE_QUEENSIDE, 600},
+      {HASH_DEPTH_MAX, -1, HASH_EXACT, 1, HASH_DEPTH_MAX},
+      {9000, 1, HASH_LOWER, 0, HASH_DEPTH_MAX},
+      {10, 0, HASH_EXACT, 0x80000000u, 10},
+  };
+  u64 key = 500;
+  for (const Case& c : cases) {
+    HashStore(key, c.depth, c.score, c.bound, &c.move, 0);
+    const HashEntry& e = t.entries[key];
+    EXPECT_EQ(HashEntryKey(e), key);
+    EXPECT_EQ(EntryDepth(e), c.storedDepth) << key;
+    EXPECT_EQ(HashDataBound(e.data), c.bound) << key;
+    EXPECT_EQ(EntryScore(e), c.score) << key;
+    EXPECT_EQ(EntryMove(e), c.move) << key;
+    key += 10;
+  }
+}
+
 // An entry read while another thread stores over it may hold words of both
 // stores: it must not pass for either position.
 TEST(HashTable, EntryMixedFromTwoStoresIsAMiss) {
@@ -108,9 +138,7 @@ TEST(HashTable, EntryMixedFromTwoStoresIsAMiss) {
   const HashEntry first = t.entries[321];
   HashStore(321, 60, -70, HASH_LOWER, kMoves, 1);
   const HashEntry second = t.entries[321];
-  const HashEntry mixes[] = {{first.key, second.depthAndBound, second.scoreAndMove},
-                             {second.key, first.depthAndBound, second.scoreAndMove},
-                             {second.key, second.depthAndBound, first.scoreAndMove}};
+  const HashEntry mixes[] = {{first.key, second.data}, {second.key, first.data}};
   for (const HashEntry& mix : mixes) {
     t.entries[321] = mix;
     hashMove = 0;
