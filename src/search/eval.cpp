@@ -140,6 +140,29 @@ int EvaluateWithMaps(const Board& board, int depth, int rest) {
   return board.onMove == WHITE ? score : -score;
 }
 
+int PawnStructureTerms(u64 wPawn, u64 bPawn) {
+  int score = FREE_FILE_BONUS * (PopCount(wPawn & ~SouthSpan(bPawn)) - PopCount(bPawn & ~NorthSpan(wPawn)));
+  const u64 wProtected = wPawn & (((wPawn >> 9) & ~FILE_H) | ((wPawn >> 7) & ~FILE_A));
+  const u64 bProtected = bPawn & (((bPawn << 7) & ~FILE_H) | ((bPawn << 9) & ~FILE_A));
+  return score + PROTECTED_BONUS * (PopCount(wProtected) - PopCount(bProtected));
+}
+
+// The pawn terms of recent pawn structures, per thread: most moves of the
+// search (all captures of a piece by a piece) leave the pawns as they were.
+// An entry of no pawns at all holds their terms, 0.
+struct PawnEntry {
+  u64 white, black;
+  int score;
+};
+static constexpr int PAWN_CACHE_BITS = 10;
+static thread_local constinit PawnEntry pawnCache[1 << PAWN_CACHE_BITS] = {};
+
+int PawnTerms(u64 wPawn, u64 bPawn) {
+  PawnEntry& e = pawnCache[(wPawn * 0x9E3779B97F4A7C15ull + bPawn * 0xC2B2AE3D27D4EB4Full) >> (64 - PAWN_CACHE_BITS)];
+  if (e.white != wPawn || e.black != bPawn) e = {wPawn, bPawn, PawnStructureTerms(wPawn, bPawn)};
+  return e.score;
+}
+
 int EvaluateWithoutControl(const Board& board) {
   int score = 0;
   const bool middleGame = PopCount(board.wPieces | board.bPieces) >= MIDDLE_GAME_PIECES;
@@ -149,11 +172,7 @@ int EvaluateWithoutControl(const Board& board) {
   // running sum.
   score += (int)board.material;
 
-  // Pawns: a free file ahead, a pawn diagonally behind.
-  score += FREE_FILE_BONUS * (PopCount(wPawn & ~SouthSpan(bPawn)) - PopCount(bPawn & ~NorthSpan(wPawn)));
-  const u64 wProtected = wPawn & (((wPawn >> 9) & ~FILE_H) | ((wPawn >> 7) & ~FILE_A));
-  const u64 bProtected = bPawn & (((bPawn << 7) & ~FILE_H) | ((bPawn << 9) & ~FILE_A));
-  score += PROTECTED_BONUS * (PopCount(wProtected) - PopCount(bProtected));
+  score += PawnTerms(wPawn, bPawn);
 
   for (u64 p = board.wKing; p; p &= p - 1) {
     score += KING_VALUE;

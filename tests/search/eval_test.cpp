@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "board/fen.h"
+#include "board/movegen.h"
+#include "moves/makemove.h"
 #include "search/eval.h"
 #include "search/search.h"
 
@@ -107,4 +112,46 @@ TEST(Evaluate, ColourMirroredTwinScoresTheSame) {
     std::string twin = Mirror(fen);
     EXPECT_EQ(Evaluate(FromFen(fen), 0), Evaluate(FromFen(twin), 0)) << fen << " vs " << twin;
   }
+}
+
+// The evaluation of a position is the same whatever was evaluated before it
+// (the pawn terms of recent pawn structures are kept): positions of random
+// games, many sharing one side's pawns, scored in play order, backwards and
+// shuffled.
+TEST(Evaluate, ScoreDoesNotDependOnWhatWasScoredBefore) {
+  std::mt19937 rng(5);
+  std::vector<Board> positions;
+  for (int game = 0; game < 40; game++) {
+    Board b = FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    for (int ply = 0; ply < 120; ply++) {
+      Move list[MOVE_LIST_SIZE];
+      const int n = GenerateMoves(b, list);
+      if (n == 0) break;
+      positions.push_back(b);
+      Move m = list[rng() % n];
+      MakeMove(m, b);
+    }
+  }
+  std::vector<int> inOrder;
+  for (const Board& b : positions) inOrder.push_back(EvaluateWithoutControl(b));
+  for (size_t i = positions.size(); i-- > 0;)
+    ASSERT_EQ(EvaluateWithoutControl(positions[i]), inOrder[i]) << i;
+  std::vector<size_t> order(positions.size());
+  for (size_t i = 0; i < order.size(); i++) order[i] = i;
+  std::shuffle(order.begin(), order.end(), rng);
+  for (size_t i : order) ASSERT_EQ(EvaluateWithoutControl(positions[i]), inOrder[i]) << i;
+}
+
+// The cached pawn terms are the computed ones, for pawn structures that
+// share one side's pawns and so crowd the cache's places.
+TEST(Evaluate, CachedPawnTermsAreTheComputedOnes) {
+  std::mt19937_64 rng(9);
+  const u64 pawnSquares = 0x00FFFFFFFFFFFF00ull;
+  std::vector<u64> whites, blacks;
+  for (int i = 0; i < 40; i++) whites.push_back(rng() & rng() & pawnSquares);
+  for (int i = 0; i < 400; i++) blacks.push_back(rng() & rng() & pawnSquares);
+  for (int pass = 0; pass < 2; pass++)
+    for (u64 b : blacks)
+      for (u64 w : whites) ASSERT_EQ(PawnTerms(w, b), PawnStructureTerms(w, b)) << w << " " << b;
+  EXPECT_EQ(PawnTerms(0, 0), 0);
 }
