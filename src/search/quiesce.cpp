@@ -202,11 +202,6 @@ void ScoreMoves(Move* list, int n, int* keys) {
   for (; i < n; i++) keys[i] = MoveKey(list[i], killerSquares);
 }
 
-void ScoreAndSelectFirst(Move* list, int n, int* keys) {
-  ScoreMoves(list, n, keys);
-  if (n > 0) SelectMove(list, keys, n, 0);
-}
-
 void SelectMove(Move* list, int* keys, int n, int i) {
   if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
   int key = keys[i];

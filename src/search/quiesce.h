@@ -10,8 +10,6 @@ void SortTopCaptures(Move* list);
 // Ordering keys of the n moves of list: hash move, killer, castling and
 // promotions, captures, then the history counters.
 void ScoreMoves(Move* list, int n, int* keys);
-// ScoreMoves followed by SelectMove (list, keys, n, 0), in one walk.
-void ScoreAndSelectFirst(Move* list, int n, int* keys);
 // Brings the i-th move of the ordering to list[i]: pass i of an exchange
 // sort, whose order among equal keys is part of the search's behaviour.
 // Passes 0 .. i-1 must have run; the search runs each pass only when it

@@ -128,6 +128,16 @@ static void AddHistory(Move m, int depth, const char* overflowFormat) {
   }
 }
 
+// Steps 1 and 2 of a node below the root: one earlier occurrence of the
+// position scores as a draw, and so does a fifty-move count of 100
+// half-moves unless the side to move is mated (the search below finds the
+// mate); else a usable table score. HASH_MISS when neither ends the node.
+static inline int ScoreBeforeMoves(Board& board, int depth, int alpha, int beta) {
+  int fiftyCount;
+  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return 0;
+  return HashProbe(depth, board.hashkey, alpha, beta);
+}
+
 // A node below the root whose depth is used up (3 tenths or less): the
 // repetition and table steps of Search, then the captures. Such leaves are
 // most of the tree; the search enters them here without the move loop's
@@ -135,11 +145,8 @@ static void AddHistory(Move m, int depth, const char* overflowFormat) {
 static inline int SearchLeaf(Board& board, int depth, int alpha, int beta, Line& line) {
   if (killerPly > selDepth) selDepth = killerPly;
   line.count = 0;
-  int fiftyCount;
-  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return 0;
-  const int r = HashProbe(depth, board.hashkey, alpha, beta);
-  if (r != HASH_MISS) return r;
-  return Quiesce(board, depth, alpha, beta);
+  const int r = ScoreBeforeMoves(board, depth, alpha, beta);
+  return r != HASH_MISS ? r : Quiesce(board, depth, alpha, beta);
 }
 
 // Search or, for a leaf below the root, SearchLeaf.
@@ -152,24 +159,17 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   const bool root = depth >= rootDepth;
   if (killerPly > selDepth) selDepth = killerPly;
 
-  // Step 1. Repetition: one earlier occurrence scores as a draw, and so
-  // does a fifty-move count of 100 half-moves unless the side to move is
-  // mated (the search below finds the mate). The root position itself is
-  // always searched.
-  if (!root) {
-    int fiftyCount;
-    if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) {
-      line.count = 0;
-      return 0;
-    }
-  }
-
-  // Step 2. Transposition table; a usable score ends the node below the root.
+  // Steps 1-2. Repetition and transposition table; the root position itself
+  // is always searched, its probe only learns the stored move.
   int hashf = HASH_UPPER;
-  int r = HashProbe(depth, board.hashkey, alpha, beta);
-  if (r != HASH_MISS) {
+  if (!root) {
+    const int r = ScoreBeforeMoves(board, depth, alpha, beta);
+    if (r != HASH_MISS) {
+      line.count = 0;
+      return r;
+    }
+  } else if (HashProbe(depth, board.hashkey, alpha, beta) != HASH_MISS) {
     line.count = 0;
-    if (!root) return r;
   }
 
   // The stored move, when it is a move of this position, is searched
@@ -198,8 +198,8 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     nodeInCheck = inCheck;
     // The probe above has set hashMove for this position. The moves are
     // brought into order one at a time as the loop reaches them: most nodes
-    // end after the first few. The first is selected as the keys are formed.
-    ScoreAndSelectFirst(list, n, keys);
+    // end after the first few.
+    ScoreMoves(list, n, keys);
   }
 
   // Step 5-6. No legal move: mated (scored by distance from the root) or
@@ -216,9 +216,13 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   Line local;
   local.count = 0;
 
-  // The first move is in place: its table entry can be on its way during
-  // the null move search. The stored move's entry is on its way already.
-  if (!root && list[0] != hashMove) HashPrefetch(KeyAfterMove(board, list[0]));
+  // The first move is brought into place now, so that its table entry can
+  // be on its way during the null move search (the stored move's entry is
+  // on its way already).
+  if (!root) {
+    SelectMove(list, keys, n, 0);
+    if (list[0] != hashMove) HashPrefetch(KeyAfterMove(board, list[0]));
+  }
 
   // Step 7. Null move: let the opponent move twice; if that still fails to
   // reach beta, this node is good enough to cut.

@@ -133,9 +133,8 @@ TEST(Ordering, SelectMoveTradesLikeThePlainWalk) {
 // The keys, formed four moves at a time, are those of the plain rules:
 // stored move, then killer (by its squares), quiet castling or promotion,
 // capture, history counter. Hash move, killer, promotions, captures and tied
-// counters in play, on lists of every length modulo four; the first
-// selection follows.
-TEST(Ordering, KeysFollowTheBandsAndTheFirstIsSelected) {
+// counters in play, on lists of every length modulo four.
+TEST(Ordering, KeysFollowTheBands) {
   std::mt19937 rng(11);
   ClearHistoryAndKillers();
   killerPly = 2;
@@ -165,12 +164,6 @@ TEST(Ordering, KeysFollowTheBandsAndTheFirstIsSelected) {
       moves[n] = 0;
       for (int i = 0; i < n; i++) expectKeys[i] = plainKey(moves[i]);
       ScoreMoves(moves, n, keys);
-      ASSERT_TRUE(std::equal(keys, keys + n, expectKeys)) << fen << " " << trial;
-      Move expectMoves[MOVE_LIST_SIZE];
-      std::copy(moves, moves + n + 1, expectMoves);
-      SelectMove(expectMoves, expectKeys, n, 0);
-      ScoreAndSelectFirst(moves, n, keys);
-      ASSERT_TRUE(std::equal(moves, moves + n + 1, expectMoves)) << fen << " " << trial;
       ASSERT_TRUE(std::equal(keys, keys + n, expectKeys)) << fen << " " << trial;
     }
   }
