@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
 
 #include "base/words.h"
@@ -17,6 +18,19 @@
 #include "fuzz_common.h"
 
 static const int MAX_COUNT_DEPTH = 3;
+// Tables larger than this are left out: the fuzzer's memory limit is not
+// the engine's.
+static const int MAX_TABLE_MEGABYTES = 64;
+
+static bool AsksForLargeTable(const char* word, const char* argument, const std::string& line) {
+  if (!strcmp(word, "memory")) return ToInt(argument) > MAX_TABLE_MEGABYTES;
+  if (strcmp(word, "setoption") != 0) return false;
+  std::string lower = line;
+  for (char& c : lower) c = (char)tolower((unsigned char)c);
+  const size_t value = lower.find(" value ");
+  return lower.find("hash") != std::string::npos && value != std::string::npos &&
+         ToInt(lower.c_str() + value + 7) > MAX_TABLE_MEGABYTES;
+}
 
 static bool Keep(const std::string& line) {
   char word[64], argument[64];
@@ -24,6 +38,7 @@ static bool Keep(const std::string& line) {
   NextWord(rest, argument, sizeof argument);
   if (!strcmp(word, "bench") || !strcmp(word, "test") || !strcmp(word, "protover")) return false;
   if ((!strcmp(word, "perft") || !strcmp(word, "divide")) && ToInt(argument) > MAX_COUNT_DEPTH) return false;
+  if (AsksForLargeTable(word, argument, line)) return false;
   if ((!strcmp(word, "book") || !strcmp(word, "epdscore")) && line.find('/') != std::string::npos) return false;
   return true;
 }

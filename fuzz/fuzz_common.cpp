@@ -16,6 +16,8 @@
 #include "search/engine.h"
 #include "console/epd.h"
 #include "xboard/commands.h"
+#include "xboard/play.h"
+#include "base/output.h"
 #include "driver/input.h"
 #include "search/hash.h"
 #include "search/search.h"
@@ -39,12 +41,17 @@ void FuzzSetUp() {
   // Searches read their input as the engine's do.
   urgentLineHook = TakeUrgentEffect;
   runLineHook = InterpretCommand;
-  inputPoll = ReadInput;
   hashEntries = 4096;
   if (AllocateHashTable() != 0) abort();
 }
 
 void ResetEngineState() {
+  // An input that switched to UCI left that front end's poll, thinking
+  // output and prefixed standard output in place: the next input starts
+  // with the interpreter's, as the engine does.
+  PlainOutput();
+  inputPoll = ReadInput;
+  thinkingHook = XboardThinking;
   ResetInput();
   CloseBook();
   bookName[0] = 0;

@@ -877,6 +877,13 @@ static void RunCommand(const char* line) {
 }
 
 void RunUci() {
+  // A session starts with no line half read, waiting or held back, even
+  // when an earlier one ended in the middle of a "go".
+  lineText.clear();
+  lineTooLong = 0;
+  waitingLine.clear();
+  lineWaits = 0;
+  searching = pondering = holdBestMove = 0;
   StartProtocolOutput("info string ");
   // The engine's remarks (time allocation, re-searches, book lines) go to
   // the log; the GUI gets UCI lines and the info strings meant for its user.
