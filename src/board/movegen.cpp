@@ -250,6 +250,14 @@ struct KingSafety {
 
 // With CapturesOnly the list holds only the moves that take a piece, in the
 // order of the full list; the others are counted into quietCount.
+// The targets of a pinned piece on from that stay on its pin line, the
+// line from the king through from.
+static inline u64 KeepPinLine(int king, int from, u64 targets) {
+  for (u64 t = targets; t; t &= t - 1)
+    if (direction[king][FirstSquare(t)] != direction[king][from]) targets &= ~(t & -t);
+  return targets;
+}
+
 template <bool Legal, bool CapturesOnly>
 static int Generate(const Board& b, Move* list, int& quietCount) {
   const int side = b.onMove;
@@ -309,7 +317,6 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   auto add = [&](Move m) {
     if (count < MOVE_LIST_SIZE - 1) list[count++] = m;
   };
-  // A pinned piece keeps only the destinations on its pin line.
   auto onPinLine = [&](int from, int to) { return direction[king][to] == direction[king][from]; };
   // Legality of an en passant capture onto the empty square to.
   auto enPassantLegal = [&](Move m) {
@@ -380,13 +387,10 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     ownAttacks |= attacks;
     pieceTargets[s] = attacks & ~own & (!Legal ? ~0ull : s == king ? ~ks.danger : pieceMask);
   }
-  // A pinned piece keeps only the destinations on its pin line.
   if (Legal && ks.checks < 2) {
     for (u64 p = ks.pinned; p; p &= p - 1) {
       const int from = FirstSquare(p);
-      for (u64 t = pieceTargets[from]; t; t &= t - 1) {
-        if (!onPinLine(from, FirstSquare(t))) pieceTargets[from] &= ~(t & -t);
-      }
+      pieceTargets[from] = KeepPinLine(king, from, pieceTargets[from]);
     }
   }
   // The pawns that can take en passant, and those that can take onto the
@@ -603,10 +607,7 @@ int GenerateFormedCaptures(const Board& b, Move* list) {
   };
   // The destinations of a piece on from that keep a pin.
   auto keepPin = [&](int from, u64 targets) {
-    if (!(pinned & SquareBit(from))) return targets;
-    for (u64 t = targets; t; t &= t - 1)
-      if (direction[king][FirstSquare(t)] != direction[king][from]) targets &= ~(t & -t);
-    return targets;
+    return pinned & SquareBit(from) ? KeepPinLine(king, from, targets) : targets;
   };
   auto addAll = [&](int from, int piece, u64 targets) {
     const Move base = ((Move)from << 16) | ((Move)piece << 11);
