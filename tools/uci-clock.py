@@ -11,37 +11,23 @@ left at the end, the longest move and the largest share of the clock one
 move took, the least time left on a clock after a move (before its
 increment), and whether any move overran its clock.
 """
-import os
-import subprocess
 import sys
-import tempfile
 import time
+
+from uci_engine import UciEngine
 
 
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    binary = os.path.abspath(sys.argv[1])
+    binary = sys.argv[1]
     start_ms = int(sys.argv[2]) if len(sys.argv) > 2 else 10000
     inc_ms = int(sys.argv[3]) if len(sys.argv) > 3 else 100
     moves_wanted = int(sys.argv[4]) if len(sys.argv) > 4 else 60
 
-    work = tempfile.mkdtemp(prefix="quorvel-clock-")
-    engine = subprocess.Popen([binary], cwd=work, stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
-
-    def send(line):
-        engine.stdin.write((line + "\n").encode())
-
-    def read_until(prefix):
-        while True:
-            line = engine.stdout.readline().decode()
-            if not line or line.startswith(prefix):
-                return line.strip()
-
-    send("uci")
-    read_until("uciok")
-    send("ucinewgame")
+    engine = UciEngine(binary, "quorvel-clock-")
+    engine.send("ucinewgame")
     clocks = [start_ms, start_ms]
     moves = []
     longest = [0, 0]
@@ -50,12 +36,12 @@ def main():
     overruns = 0
     for ply in range(2 * moves_wanted):
         side = ply % 2
-        send("position startpos" + (" moves " + " ".join(moves) if moves else ""))
-        send("isready")
-        read_until("readyok")
+        engine.send("position startpos" + (" moves " + " ".join(moves) if moves else ""))
+        engine.send("isready")
+        engine.read_until("readyok")
         sent = time.monotonic()
-        send("go wtime %d btime %d winc %d binc %d" % (clocks[0], clocks[1], inc_ms, inc_ms))
-        reply = read_until("bestmove")
+        engine.send("go wtime %d btime %d winc %d binc %d" % (clocks[0], clocks[1], inc_ms, inc_ms))
+        reply = engine.read_until("bestmove")
         used = int((time.monotonic() - sent) * 1000)
         if not reply or reply.split()[1] == "0000":
             break
@@ -66,8 +52,7 @@ def main():
         least_left[side] = min(least_left[side], clocks[side] - used)
         clocks[side] += inc_ms - used
         moves.append(reply.split()[1])
-    send("quit")
-    engine.wait(timeout=10)
+    engine.quit()
 
     print("control %d ms + %d ms, %d half-moves played" % (start_ms, inc_ms, len(moves)))
     for side, name in ((0, "White"), (1, "Black")):

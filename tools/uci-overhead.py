@@ -12,10 +12,10 @@
 """
 import os
 import re
-import subprocess
 import sys
-import tempfile
 import time
+
+from uci_engine import UciEngine
 
 POSITIONS = [
     "startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6",
@@ -25,33 +25,19 @@ POSITIONS = [
 
 
 def engine_overshoot(binary):
-    work = tempfile.mkdtemp(prefix="quorvel-overhead-")
-    engine = subprocess.Popen([binary], cwd=work, stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
-
-    def send(line):
-        engine.stdin.write((line + "\n").encode())
-
-    def read_until(prefix):
-        while True:
-            line = engine.stdout.readline().decode()
-            if not line or line.startswith(prefix):
-                return line
-
-    send("uci")
-    read_until("uciok")
+    engine = UciEngine(binary, "quorvel-overhead-")
     for movetime in (20, 50, 100, 300):
         late = []
         for _ in range(8):
             for position in POSITIONS:
-                send("position " + position)
+                engine.send("position " + position)
                 start = time.monotonic()
-                send("go movetime %d" % movetime)
-                read_until("bestmove")
+                engine.send("go movetime %d" % movetime)
+                engine.read_until("bestmove")
                 late.append((time.monotonic() - start) * 1000 - movetime)
         print("movetime %4d ms: late by %.1f ms on average, %.1f ms at most (%d searches)"
               % (movetime, sum(late) / len(late), max(late), len(late)))
-    send("quit")
-    engine.wait()
+    engine.quit()
 
 
 def game_delay(folder):
