@@ -82,8 +82,23 @@ EngineProcess::~EngineProcess() {
   CloseFd(fromEngine);
 }
 
+static bool StartProgram(EngineProcess& engine, const std::string& workDir, const std::string& binary,
+                         const std::vector<std::string>& arguments);
+
 bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::string& binary,
                  const std::string& argument) {
+  std::vector<std::string> arguments;
+  if (!argument.empty()) arguments.push_back(argument);
+  return StartProgram(engine, workDir, binary, arguments);
+}
+
+bool StartEngineWithArguments(EngineProcess& engine, const std::string& workDir,
+                              const std::vector<std::string>& arguments) {
+  return StartProgram(engine, workDir, "", arguments);
+}
+
+static bool StartProgram(EngineProcess& engine, const std::string& workDir, const std::string& binary,
+                         const std::vector<std::string>& arguments) {
   // A write to an engine that has already ended must fail, not kill the test.
   signal(SIGPIPE, SIG_IGN);
   std::string program = binary.empty() ? QUORVEL_BINARY : binary;
@@ -114,11 +129,10 @@ bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::s
     // The build's engine gets the work folder as its home, so that no
     // ~/.quorvel of the machine reaches a test.
     if (binary.empty()) setenv("HOME", workDir.c_str(), 1);
-    if (argument.empty()) {
-      execl(program.c_str(), program.c_str(), (char*)nullptr);
-    } else {
-      execl(program.c_str(), program.c_str(), argument.c_str(), (char*)nullptr);
-    }
+    std::vector<char*> argv = {program.data()};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(input[0]);

@@ -45,6 +45,9 @@ struct EngineProcess {
 // runs with workDir as HOME; a given binary keeps the test process's HOME.
 bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::string& binary = "",
                  const std::string& argument = "");
+// Starts the build's engine as StartEngine does, with the given arguments.
+bool StartEngineWithArguments(EngineProcess& engine, const std::string& workDir,
+                              const std::vector<std::string>& arguments);
 // Sends text followed by "\n" (the text may carry its own "\r").
 bool SendLine(EngineProcess& engine, const std::string& text);
 // Sends raw bytes.

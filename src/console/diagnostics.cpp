@@ -182,12 +182,14 @@ static void CommandTest(const char*) {
   printf("Total time: %lf seconds\n", ElapsedSince(searchStartTime));
 }
 
-uint64_t RunBench(const BenchRow* rows, int count) {
+uint64_t RunBench(const BenchRow* rows, int count, int threads) {
   const double t0 = ReadClock();
   uint64_t total = 0;
-  // The benchmark's node count is that of one thread, whatever the setting.
-  const int threads = SearchThreads();
-  SetSearchThreads(1);
+  // The benchmark runs on the threads asked for, one unless named, whatever
+  // the setting: only one thread's node count is the same from run to run.
+  const int setting = SearchThreads();
+  const int used = SetSearchThreads(threads);
+  if (used > 1) printf("Bench threads: %d (the node count varies from run to run)\n", used);
   // "quit" arriving during one of the analyses ends the whole run.
   int done = 0;
   for (int i = 0; i < count && !quitFlag; i++) {
@@ -199,11 +201,11 @@ uint64_t RunBench(const BenchRow* rows, int count) {
     fixedDepth = rows[i].depth;
     AnalyseMainBoard();
     if (quitFlag) break;  // an analysis cut short counts for nothing
-    total += nodes;
+    total += SearchedNodes();
     done++;
     if (i < 3) printf("Elapsed time %6.1lf\n", ElapsedSince(t0));
   }
-  SetSearchThreads(threads);
+  SetSearchThreads(setting);
   // A total of a stopped run would pass for the benchmark's signature.
   if (done < count)
     printf("Bench stopped after %d of %d positions.\n", done, count);
@@ -222,7 +224,7 @@ static void CommandBench(const char*) {
       {"\ntestpos7\n", POS_FINE70, 37}, {"\ntestpos8\n", POS_P8, 8},      {"\ntestpos9\n", POS_P9, 10},
       {"\ntestpos10\n", POS_KIWI, 7},
   };
-  RunBench(rows, (int)(sizeof rows / sizeof rows[0]));
+  RunBench(rows, (int)(sizeof rows / sizeof rows[0]), 1);
 }
 
 // The short benchmark: the ten positions of the benchmark at depths that
@@ -236,10 +238,11 @@ static const BenchRow shortBenchRows[] = {
     {"\ntestpos10\n", POS_KIWI, 4},
 };
 
-uint64_t RunShortBench() {
+uint64_t RunShortBench(int threads) {
   ClearSearchMemory();
   const double t0 = ReadClock();
-  const uint64_t total = RunBench(shortBenchRows, (int)(sizeof shortBenchRows / sizeof shortBenchRows[0]));
+  const uint64_t total =
+      RunBench(shortBenchRows, (int)(sizeof shortBenchRows / sizeof shortBenchRows[0]), threads);
   const double elapsed = ElapsedSince(t0);
   // Benchmark clients read the last "N nodes" and "N nps" figures.
   printf("Short bench time: %.3lf seconds\n", elapsed);
@@ -248,10 +251,26 @@ uint64_t RunShortBench() {
   return total;
 }
 
-int BenchFromCommandLine() {
+// The thread count of the short benchmark: 1 when not named, else a whole
+// number up to the most the search takes; 0, with a message, otherwise.
+static int BenchThreads(const char* word) {
+  if (word[0] == 0) return 1;
+  const int most = MaxSearchThreads();
+  const size_t digits = strspn(word, "0123456789");
+  const int count = digits > 0 && digits < 4 && word[digits] == 0 ? atoi(word) : 0;
+  if (count < 1 || count > most) {
+    printf("Error (bench threads must be 1 to %d): %s\n", most, word);
+    return 0;
+  }
+  return count;
+}
+
+int BenchFromCommandLine(const char* threadsWord) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   InitTables();
   SetStateDefaults();
+  const int threads = BenchThreads(threadsWord);
+  if (threads == 0) return 1;
   // No configuration file and no log: the count depends on the build alone.
   hashEntries = DEFAULT_HASH_ENTRIES;
   if (AllocateHashTable() != 0) {
@@ -260,17 +279,20 @@ int BenchFromCommandLine() {
   }
   // No input poll is installed: nobody types at a command-line run, and its
   // standard input may be closed.
-  RunShortBench();
+  RunShortBench(threads);
   FreeHashTable();
   return 0;
 }
 
-// "bench" alone (or with any other word) is the full benchmark.
+// "bench short [threads]" is the short benchmark; "bench" alone (or with
+// any other word) is the full benchmark.
 static void CommandBenchOrShort(const char* line) {
   char argument[NUMBER_SIZE];
   WordAfterCommand(line, 0, argument, sizeof argument);
   if (strcmp(argument, "short") == 0) {
-    RunShortBench();
+    WordAfterCommand(line, 1, argument, sizeof argument);
+    const int threads = BenchThreads(argument);
+    if (threads > 0) RunShortBench(threads);
   } else {
     CommandBench(line);
   }

@@ -17,15 +17,16 @@ struct BenchRow {
   int depth;
 };
 
-// Analyses each row in turn (think mode 2 at the row's depth) and prints
-// the benchmark's lines; returns the total node count.
-uint64_t RunBench(const BenchRow* rows, int count);
+// Analyses each row in turn (think mode 2 at the row's depth) on the
+// given threads and prints the benchmark's lines; returns the total node
+// count.
+uint64_t RunBench(const BenchRow* rows, int count, int threads);
 
 // The short benchmark over the same positions at reduced depths, from empty
 // search memory; its last lines are the time, "N nodes" and "N nps".
 // Returns the total node count.
-uint64_t RunShortBench();
+uint64_t RunShortBench(int threads = 1);
 
-// "quorvel bench": start-up with the default hash size (no configuration
-// file, no log), the short benchmark, and the exit status.
-int BenchFromCommandLine();
+// "quorvel bench [threads]": start-up with the default hash size (no
+// configuration file, no log), the short benchmark, and the exit status.
+int BenchFromCommandLine(const char* threadsWord);

@@ -6,6 +6,7 @@
 
 #include "../search/search_fixture.h"
 #include "console/diagnostics.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(Bench, ShallowRunPrintsItsLinesAndAFixedTotal) {
       {"\ntestpos10\n", POS_KIWI, 3},
   };
   uint64_t total = 0;
-  const std::string out = CaptureOutput([&] { total = RunBench(rows, 10); });
+  const std::string out = CaptureOutput([&] { total = RunBench(rows, 10, 1); });
   // The figure changes only when the search itself changes; a build that
   // differs from the others has undefined behaviour or reads uninitialised
   // memory.
@@ -37,6 +38,20 @@ TEST_F(Bench, ShallowRunPrintsItsLinesAndAFixedTotal) {
   EXPECT_NE(out.find("Total elapsed time "), std::string::npos);
   EXPECT_EQ(fixedDepth, 3);
   EXPECT_EQ(mainBoard.onMove, 0);
+}
+
+// Asked for two threads, the run says so, counts every thread's nodes, and
+// leaves the thread setting as it found it.
+TEST_F(Bench, RunOnTwoThreadsNamesThemAndRestoresTheSetting) {
+  if (MaxSearchThreads() < 2) GTEST_SKIP() << "one hardware thread";
+  postMode = 0;
+  const BenchRow rows[] = {{"\ntestpos1\n", POS_P1, 5}, {"\ntestpos10\n", POS_KIWI, 4}};
+  uint64_t total = 0;
+  const std::string out = CaptureOutput([&] { total = RunBench(rows, 2, 2); });
+  EXPECT_EQ(out.find("Bench threads: 2 (the node count varies from run to run)\n"), 0u) << out;
+  EXPECT_NE(out.find("Total bench nodes: " + std::to_string(total) + "\n"), std::string::npos);
+  EXPECT_GT(total, nodes);  // the helpers' nodes are in the total
+  EXPECT_EQ(SearchThreads(), 1);
 }
 
 }  // namespace

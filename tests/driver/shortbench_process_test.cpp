@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "process.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -37,6 +38,27 @@ TEST(ShortBench, CommandLineRunEndsWithAFixedNodeCountAndItsSpeed) {
   EXPECT_EQ(lines[1], "testpos1");
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Total bench nodes: 24848700"), lines.end());
   EXPECT_EQ(ReadTextFile(dir.File("Quorvel.log")), "");
+}
+
+// A thread count that is no whole number from 1 to the machine's threads is
+// refused, from the command line and at the console, before any search.
+TEST(ShortBench, RefusesABadThreadCount) {
+  const std::string most = std::to_string(MaxSearchThreads());
+  for (const char* word : {"0", "x", "2x", "-1", "100000"}) {
+    const std::string message = "Error (bench threads must be 1 to " + most + "): " + word;
+    TempDir dir;
+    EngineProcess commandLine;
+    ASSERT_TRUE(StartEngineWithArguments(commandLine, dir.path, {"bench", word}));
+    std::string line;
+    ASSERT_TRUE(ReadLine(commandLine, line, 10000)) << word;
+    EXPECT_EQ(line, message);
+    ASSERT_TRUE(WaitForExit(commandLine, 10000));
+    EXPECT_EQ(commandLine.exitStatus, 1) << word;
+
+    EngineRun console = RunEngine(std::string("bench short ") + word + "\nquit\n", dir.path);
+    EXPECT_NE(console.output.find(message + "\n"), std::string::npos) << console.output;
+    EXPECT_EQ(console.output.find("testpos1"), std::string::npos) << word;
+  }
 }
 
 }  // namespace
