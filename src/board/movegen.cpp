@@ -248,8 +248,6 @@ struct KingSafety {
 
 }  // namespace
 
-// With CapturesOnly the list holds only the moves that take a piece, in the
-// order of the full list; the others are counted into quietCount.
 // The targets of a pinned piece on from that stay on its pin line, the
 // line from the king through from.
 static inline u64 KeepPinLine(int king, int from, u64 targets) {
@@ -258,6 +256,8 @@ static inline u64 KeepPinLine(int king, int from, u64 targets) {
   return targets;
 }
 
+// With CapturesOnly the list holds only the moves that take a piece, in the
+// order of the full list; the others are counted into quietCount.
 template <bool Legal, bool CapturesOnly>
 static int Generate(const Board& b, Move* list, int& quietCount) {
   const int side = b.onMove;
@@ -317,6 +317,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
   auto add = [&](Move m) {
     if (count < MOVE_LIST_SIZE - 1) list[count++] = m;
   };
+  // A pinned pawn may only step or take along its pin line.
   auto onPinLine = [&](int from, int to) { return direction[king][to] == direction[king][from]; };
   // Legality of an en passant capture onto the empty square to.
   auto enPassantLegal = [&](Move m) {
