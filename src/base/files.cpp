@@ -1,24 +1,21 @@
-// Checks on the files that console commands read and write.
+// Checks on the files that console commands read and write, and where the
+// settings file is looked for. What the system says of a name, the user's
+// folder and the binary's own folder come from the platform's file.
 #include "base/files.h"
 
-#include <sys/stat.h>
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 int RegularFileStatus(const char* name) {
-  struct stat info;
-  if (stat(name, &info) != 0) return 0;
-  return S_ISREG(info.st_mode) ? 1 : -1;
+  switch (NameStatus(name, nullptr)) {
+    case NAME_REGULAR: return 1;
+    case NAME_OTHER: return -1;
+    default: return 0;
+  }
 }
 
 int IsWritableName(const char* name) {
-  struct stat info;
-  if (stat(name, &info) != 0) return errno == ENOENT ? 1 : 0;
-  return S_ISREG(info.st_mode) ? 1 : 0;
+  const int status = NameStatus(name, nullptr);
+  return status == NAME_MISSING || status == NAME_REGULAR ? 1 : 0;
 }
 
 int CloseWrittenFile(FILE* file, const char* name) {
@@ -31,43 +28,46 @@ int CloseWrittenFile(FILE* file, const char* name) {
   return 1;
 }
 
-int UserFolder(char* path, int create) {
-  const char* home = getenv("HOME");
-  if (home == nullptr || home[0] == 0) return 0;
-  int length = snprintf(path, PATH_SIZE, "%s/.quorvel", home);
-  if (length < 0 || length >= PATH_SIZE) return 0;
-  if (create) mkdir(path, 0755);
-  return 1;
+int JoinPath(char* path, const char* folder, const char* name) {
+  const int written = snprintf(path, PATH_SIZE, "%s%c%s", folder, folderSeparator, name);
+  return written > 0 && written < PATH_SIZE;
+}
+
+void WorkingFolderPath(char* path, const char* name) {
+  if (!JoinPath(path, ".", name)) path[0] = 0;
 }
 
 // The installed default settings beside the running binary: PREFIX/games/
 // quorvel reads PREFIX/share/games/quorvel/Quorvel.rc.
 static int InstalledSettingsFile(char* path) {
-  char binary[PATH_SIZE];
-  ssize_t length = readlink("/proc/self/exe", binary, sizeof binary - 1);
-  if (length <= 0) return 0;
-  binary[length] = 0;
-  // Two steps up from the binary: its folder, then that folder's parent.
-  for (int up = 0; up < 2; up++) {
-    char* slash = strrchr(binary, '/');
-    if (slash == nullptr) return 0;
-    *slash = 0;
+  char folder[PATH_SIZE];
+  if (!BinaryFolder(folder)) return 0;
+  // One step up from the binary's folder.
+  char* separator = strrchr(folder, folderSeparator);
+  if (separator == nullptr) return 0;
+  *separator = 0;
+  static const char* const PARTS[] = {"share", "games", "quorvel", "Quorvel.rc"};
+  for (const char* part : PARTS) {
+    if (!JoinPath(path, folder, part)) return 0;
+    memcpy(folder, path, strlen(path) + 1);
   }
-  int written = snprintf(path, PATH_SIZE, "%s/share/games/quorvel/Quorvel.rc", binary);
-  return written > 0 && written < PATH_SIZE;
+  return 1;
+}
+
+// folder/name into path when it is a regular file.
+static int SettingsIn(char* path, const char* folder, const char* name) {
+  return JoinPath(path, folder, name) && RegularFileStatus(path) == 1;
 }
 
 int FindSettingsFile(char* path) {
   static const char* const NAME = "Quorvel.rc";
   if (RegularFileStatus(NAME) == 1) {
-    snprintf(path, PATH_SIZE, "./%s", NAME);
+    WorkingFolderPath(path, NAME);
     return 1;
   }
   char folder[PATH_SIZE];
-  if (UserFolder(folder, 0)) {
-    int written = snprintf(path, PATH_SIZE, "%s/%s", folder, NAME);
-    if (written > 0 && written < PATH_SIZE && RegularFileStatus(path) == 1) return 1;
-  }
+  if (settingsBesideBinaryFirst && BinaryFolder(folder) && SettingsIn(path, folder, NAME)) return 1;
+  if (UserFolder(folder, 0) && SettingsIn(path, folder, NAME)) return 1;
   if (InstalledSettingsFile(path) && RegularFileStatus(path) == 1) return 1;
   path[0] = 0;
   return 0;

@@ -10,3 +10,17 @@ extern thread_local constinit PollHook inputPoll;
 inline void PollInput() {
   if (inputPoll) inputPoll();
 }
+
+// Standard input as the system gives it, from the platform's file (base/
+// platform_posix.cpp, base/platform_windows.cpp).
+
+// Whether standard input holds something to read, without waiting: 0 when
+// nothing is waiting, otherwise a positive count. The end of input (a pipe
+// closed by the writer) and a query that fails count as waiting, so that
+// the next read meets them. A console counts as waiting once a whole line
+// has been typed.
+int StandardInputWaiting();
+// Reads what standard input holds into buffer (at most size bytes), waiting
+// when nothing is there yet. The number of bytes read; 0 at the end of
+// input, -1 after an error.
+int ReadStandardInput(char* buffer, int size);

@@ -3,6 +3,7 @@
 // these; this header uses nothing but the standard library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -69,3 +70,16 @@ extern FILE* epdLogFile;
 // minutes for 40 moves, no pondering, thinking lines on, force mode with no
 // engine side.
 void SetStateDefaults();
+
+// Memory and threads as the system gives them, from the platform's file
+// (base/platform_posix.cpp, base/platform_windows.cpp).
+
+// A block of memory for a large table, of whole 2 MB pages where the system
+// can back it with large pages; nullptr when there is not enough memory.
+// FreeTableMemory gives it back (nullptr is ignored).
+void* AllocateTableMemory(size_t bytes);
+void FreeTableMemory(void* block);
+// Starts a thread running body(argument) on a stack of stackBytes; its
+// handle, or 0 when it cannot be started. JoinThread waits for its end.
+uintptr_t StartThread(void (*body)(void*), void* argument, size_t stackBytes);
+void JoinThread(uintptr_t thread);

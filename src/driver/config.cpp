@@ -63,7 +63,7 @@ int ReadConfig() {
     printf("# No Quorvel.rc found: default settings.\n");
     return 1;
   }
-  FILE* file = fopen(settingsFile, "r");
+  FILE* file = fopen(settingsFile, "rb");
   if (file == nullptr) {
     printf("Cannot open RC file %s.\n", settingsFile);
     settingsFile[0] = 0;

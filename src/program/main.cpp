@@ -51,6 +51,7 @@ static void MeasureSpeed() {
 }
 
 int main(int argc, char** argv) {
+  SetUpStandardStreams();
   if (argc > 1 && strcmp(argv[1], "bench") == 0) return BenchFromCommandLine(argc > 2 ? argv[2] : "");
   setvbuf(stdout, nullptr, _IONBF, 0);
   // Nothing goes out before the first command shows the protocol: a UCI

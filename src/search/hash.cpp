@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
+#include "base/state.h"
 #include "search/search.h"
 
 HashEntry* hashTable = nullptr;
@@ -104,18 +104,12 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
 }
 
 int AllocateHashTable() {
-  size_t bytes = sizeof(HashEntry) * ((size_t)hashEntries + HASH_SPARE_ENTRIES);
-  // Whole 2 MB pages, so that the system can back the table with large
-  // pages: probes all over the table then miss the address cache far less.
-  const size_t page = 2u << 20;
-  bytes = (bytes + page - 1) / page * page;
-  hashTable = (HashEntry*)aligned_alloc(page, bytes);
-  if (hashTable == nullptr) return 1;
-  madvise(hashTable, bytes, MADV_HUGEPAGE);
-  return 0;
+  const size_t bytes = sizeof(HashEntry) * ((size_t)hashEntries + HASH_SPARE_ENTRIES);
+  hashTable = (HashEntry*)AllocateTableMemory(bytes);
+  return hashTable == nullptr ? 1 : 0;
 }
 
 void FreeHashTable() {
-  free(hashTable);
+  FreeTableMemory(hashTable);
   hashTable = nullptr;
 }

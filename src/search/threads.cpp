@@ -2,8 +2,6 @@
 // search with a copy of the root, stopped by the main thread.
 #include "search/threads.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -26,7 +24,7 @@ static const int HELPER_POLL_NODES = 1023;
 static const size_t HELPER_STACK_BYTES = 16u << 20;
 
 struct Helper {
-  pthread_t thread;
+  uintptr_t thread;
   int index;
   const uint64_t* nodes;  // the helper's node count (its thread_local)
   unsigned seenJob;       // the last job it took
@@ -79,7 +77,7 @@ static void HelperPoll() {
   if (helperStop.load(std::memory_order_relaxed)) endSearch = 3;
 }
 
-static void* HelperMain(void* argument) {
+static void HelperMain(void* argument) {
   Helper& helper = *static_cast<Helper*>(argument);
   helperIndex = helper.index;
   inputPoll = HelperPoll;
@@ -112,7 +110,6 @@ static void* HelperMain(void* argument) {
     helper.running = false;
     helperIdle->notify_all();
   }
-  return nullptr;
 }
 
 // Ends the helpers from index count on (they are idle).
@@ -123,7 +120,7 @@ static void EndHelpers(int count) {
     jobGiven->notify_all();
   }
   for (int i = count; i < helperCount; i++) {
-    pthread_join(helpers[i]->thread, nullptr);
+    JoinThread(helpers[i]->thread);
     delete helpers[i];
     helpers[i] = nullptr;
   }
@@ -148,12 +145,8 @@ int SetSearchThreads(int count) {
     Helper* helper = new Helper();
     helper->index = helperCount + 1;
     helper->seenJob = job->number;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, HELPER_STACK_BYTES);
-    const int failed = pthread_create(&helper->thread, &attributes, HelperMain, helper);
-    pthread_attr_destroy(&attributes);
-    if (failed) {
+    helper->thread = StartThread(HelperMain, helper, HELPER_STACK_BYTES);
+    if (helper->thread == 0) {
       delete helper;
       break;
     }

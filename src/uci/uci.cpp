@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include <string>
 
@@ -109,7 +108,7 @@ static int AddPiece(const char* piece) {
   return complete;
 }
 
-static void RefusePosition(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void RefusePosition(const char* format, ...) PRINTF_LIKE(1, 2);
 
 // Hands out the line put together (without its line end) and starts the
 // next. A line that was too long is refused with a message and handed out
@@ -291,7 +290,7 @@ static Move LegalMoveOfText(const char* text) {
   for (int i = 0; list[i]; i++) {
     char move[8];
     MoveToText(list[i], move);
-    if (strcasecmp(move, text) == 0) return list[i];
+    if (EqualIgnoringCase(move, text)) return list[i];
   }
   return 0;
 }
@@ -676,8 +675,8 @@ static int SpinValue(const char* name, const char* value, int low, int high, int
 }
 
 static int CheckValue(const char* name, const char* value, int* result) {
-  if (strcasecmp(value, "true") == 0) *result = 1;
-  else if (strcasecmp(value, "false") == 0) *result = 0;
+  if (EqualIgnoringCase(value, "true")) *result = 1;
+  else if (EqualIgnoringCase(value, "false")) *result = 0;
   else {
     ProtocolLine("info string %s: \"%s\" is not true or false; unchanged", name, value);
     return 0;
@@ -740,28 +739,28 @@ static void CommandSetOption(const char* args) {
   }
 
   int number = 0;
-  if (strcasecmp(name, "Hash") == 0) {
+  if (EqualIgnoringCase(name, "Hash")) {
     if (SpinValue(name, value, 1, HASH_MEGABYTES_MAX, &number) && ResizeHashTable(number) != 0)
       ProtocolLine("info string Hash: not enough memory for %d MB; the table keeps %d MB", number,
                    HashTableMegabytes());
-  } else if (strcasecmp(name, "Threads") == 0) {
+  } else if (EqualIgnoringCase(name, "Threads")) {
     if (SpinValue(name, value, 1, MaxSearchThreads(), &number) && SetSearchThreads(number) != number)
       ProtocolLine("info string Threads: the system gave %d threads", SearchThreads());
-  } else if (strcasecmp(name, "Ponder") == 0) {
+  } else if (EqualIgnoringCase(name, "Ponder")) {
     CheckValue(name, value, &ponderOption);
-  } else if (strcasecmp(name, "OwnBook") == 0) {
+  } else if (EqualIgnoringCase(name, "OwnBook")) {
     CheckValue(name, value, &ownBook);
-  } else if (strcasecmp(name, "BookFile") == 0) {
+  } else if (EqualIgnoringCase(name, "BookFile")) {
     SetBookFile(value);
-  } else if (strcasecmp(name, "Clear Hash") == 0) {
+  } else if (EqualIgnoringCase(name, "Clear Hash")) {
     ClearSearchMemory();
-  } else if (strcasecmp(name, "Move Overhead") == 0) {
+  } else if (EqualIgnoringCase(name, "Move Overhead")) {
     if (SpinValue(name, value, 0, MAX_MOVE_OVERHEAD, &number)) moveOverhead = number;
-  } else if (strcasecmp(name, "MultiPV") == 0) {
+  } else if (EqualIgnoringCase(name, "MultiPV")) {
     if (SpinValue(name, value, 1, MAX_MULTI_PV_OPTION, &number)) multiPv = number;
-  } else if (strcasecmp(name, "UCI_AnalyseMode") == 0) {
+  } else if (EqualIgnoringCase(name, "UCI_AnalyseMode")) {
     CheckValue(name, value, &analyseMode);
-  } else if (strcasecmp(name, "UCI_Chess960") == 0) {
+  } else if (EqualIgnoringCase(name, "UCI_Chess960")) {
     // Chess960 castling goes in and out as the king taking its own rook.
     int chess960 = PlayingChess960();
     if (CheckValue(name, value, &chess960)) castlingText = chess960 ? CASTLING_KING_TAKES_ROOK : CASTLING_KING_STEP;

@@ -1,0 +1,377 @@
+// What the engine needs of the system on Windows: standard input (a console
+// or a pipe) and output, file status, the user's and the binary's folders,
+// the table's memory and threads. The POSIX counterpart is
+// platform_posix.cpp; the portable code above calls only the functions of
+// the base headers.
+#ifdef _WIN32
+
+#include <fcntl.h>
+#include <intrin.h>
+#include <io.h>
+#include <malloc.h>
+#include <process.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/files.h"
+#include "base/output.h"
+#include "base/poll.h"
+#include "base/state.h"
+
+// Standard input: a console or a pipe (anything that is not a console reads
+// as a pipe: a file given as input makes every query fail, which counts as
+// input waiting). Learnt at the first use; a console then gets no window and
+// mouse events, and what was typed before is dropped.
+
+static HANDLE inputHandle = nullptr;
+static int inputIsConsole = -1;
+
+static void LearnStandardInput() {
+  if (inputIsConsole >= 0) return;
+  inputHandle = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  inputIsConsole = GetConsoleMode(inputHandle, &mode) ? 1 : 0;
+  if (inputIsConsole) {
+    SetConsoleMode(inputHandle, mode & ~(DWORD)(ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT));
+    FlushConsoleInputBuffer(inputHandle);
+  }
+}
+
+// A console line can be read without waiting once its Enter has been
+// pressed: among the pending events is a key press of Enter. (Reading
+// sooner would wait for the rest of the line, and the search with it.)
+static int ConsoleLineWaiting() {
+  DWORD events = 0;
+  if (!GetNumberOfConsoleInputEvents(inputHandle, &events)) return 1;
+  if (events <= 1) return 0;
+  INPUT_RECORD records[128];
+  DWORD peeked = 0;
+  if (!PeekConsoleInputA(inputHandle, records, events < 128 ? events : 128, &peeked)) return 1;
+  for (DWORD i = 0; i < peeked; i++) {
+    const INPUT_RECORD& r = records[i];
+    if (r.EventType == KEY_EVENT && r.Event.KeyEvent.bKeyDown && r.Event.KeyEvent.wVirtualKeyCode == VK_RETURN)
+      return (int)events;
+  }
+  // More events than were looked at: the line may be further on.
+  return events > peeked ? (int)events : 0;
+}
+
+int StandardInputWaiting() {
+  LearnStandardInput();
+  if (inputIsConsole) return ConsoleLineWaiting();
+  DWORD bytes = 0;
+  // Fails on a pipe the writer has closed (the read then meets the end of
+  // input) and on a file.
+  if (!PeekNamedPipe(inputHandle, nullptr, 0, nullptr, &bytes, nullptr)) return 1;
+  return bytes == 0 ? 0 : bytes > INT_MAX ? INT_MAX : (int)bytes;
+}
+
+int ReadStandardInput(char* buffer, int size) {
+  LearnStandardInput();
+  DWORD got = 0;
+  if (ReadFile(inputHandle, buffer, (DWORD)size, &got, nullptr)) return (int)got;
+  // A pipe whose writer has gone is the end of input.
+  return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+}
+
+// Standard output. A diversion puts a pipe on descriptor 1, so that the C
+// library's writes to stdout go into it; a reader thread hands what comes
+// out to the sink. A flush writes a zero byte (which no text the engine
+// prints holds) and waits until the reader has come to it.
+
+void SetUpStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+static void (*outputSink)(const char* data, size_t size) = nullptr;
+static int realOutput = -1;    // descriptor of the output before the diversion
+static int divertedInput = -1;  // the reading end of the pipe
+static HANDLE readerThread = nullptr;
+static SRWLOCK flushLock = SRWLOCK_INIT;
+static CONDITION_VARIABLE flushReached = CONDITION_VARIABLE_INIT;
+static volatile LONG64 marksWritten = 0;
+static LONG64 marksRead = 0;
+
+static unsigned __stdcall ReadDivertedOutput(void*) {
+  char chunk[4096];
+  for (;;) {
+    const int got = _read(divertedInput, chunk, sizeof chunk);
+    if (got <= 0) return 0;
+    int start = 0;
+    for (int i = 0; i < got; i++) {
+      if (chunk[i] != 0) continue;
+      if (i > start) outputSink(chunk + start, (size_t)(i - start));
+      start = i + 1;
+      AcquireSRWLockExclusive(&flushLock);
+      marksRead++;
+      ReleaseSRWLockExclusive(&flushLock);
+      WakeAllConditionVariable(&flushReached);
+    }
+    if (got > start) outputSink(chunk + start, (size_t)(got - start));
+  }
+}
+
+// What is written before the process ends reaches the output.
+static void FlushAtExit() { FlushStandardOutput(); }
+
+int DivertStandardOutput(void (*sink)(const char* data, size_t size)) {
+  if (readerThread != nullptr) return 0;
+  fflush(stdout);
+  int ends[2];
+  if (_pipe(ends, 1 << 16, _O_BINARY | _O_NOINHERIT) != 0) return 0;
+  realOutput = _dup(1);
+  if (realOutput < 0 || _dup2(ends[1], 1) != 0) {
+    if (realOutput >= 0) _close(realOutput);
+    _close(ends[0]);
+    _close(ends[1]);
+    realOutput = -1;
+    return 0;
+  }
+  _close(ends[1]);
+  outputSink = sink;
+  divertedInput = ends[0];
+  readerThread = (HANDLE)_beginthreadex(nullptr, 0, ReadDivertedOutput, nullptr, 0, nullptr);
+  if (readerThread == nullptr) {
+    _dup2(realOutput, 1);
+    _close(realOutput);
+    _close(divertedInput);
+    realOutput = divertedInput = -1;
+    return 0;
+  }
+  static bool atExit = false;
+  if (!atExit) atExit = atexit(FlushAtExit) == 0;
+  return 1;
+}
+
+void FlushStandardOutput() {
+  fflush(stdout);
+  if (readerThread == nullptr) return;
+  const LONG64 mark = InterlockedIncrement64(&marksWritten);
+  const char zero = 0;
+  if (_write(1, &zero, 1) != 1) return;
+  AcquireSRWLockExclusive(&flushLock);
+  while (marksRead < mark) SleepConditionVariableSRW(&flushReached, &flushLock, INFINITE, 0);
+  ReleaseSRWLockExclusive(&flushLock);
+}
+
+void EndStandardOutputDiversion() {
+  if (readerThread == nullptr) return;
+  FlushStandardOutput();
+  // The pipe's writing end goes with descriptor 1: the reader meets its end.
+  _dup2(realOutput, 1);
+  _close(realOutput);
+  WaitForSingleObject(readerThread, INFINITE);
+  CloseHandle(readerThread);
+  _close(divertedInput);
+  readerThread = nullptr;
+  realOutput = divertedInput = -1;
+  outputSink = nullptr;
+}
+
+void WriteStandardOutput(const char* data, size_t size) {
+  const int out = realOutput >= 0 ? realOutput : 1;
+  while (size > 0) {
+    const int chunk = size > (1u << 30) ? 1 << 30 : (int)size;
+    const int written = _write(out, data, (unsigned)chunk);
+    if (written <= 0) return;
+    data += written;
+    size -= (size_t)written;
+  }
+}
+
+long long ProcessId() { return (long long)GetCurrentProcessId(); }
+
+// Files and folders.
+
+const char folderSeparator = '\\';
+const int settingsBesideBinaryFirst = 1;
+
+int NameStatus(const char* name, long long* size) {
+  // Opened for no access at all, only to be looked at (folders too).
+  HANDLE file = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? NAME_MISSING : NAME_UNKNOWN;
+  }
+  int status = NAME_OTHER;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    status = NAME_REGULAR;
+    if (size != nullptr) *size = (long long)(((unsigned long long)info.nFileSizeHigh << 32) | info.nFileSizeLow);
+  }
+  CloseHandle(file);
+  return status;
+}
+
+int UserFolder(char* path, int create) {
+  const char* appData = getenv("APPDATA");
+  if (appData == nullptr || appData[0] == 0) return 0;
+  if (!JoinPath(path, appData, "Quorvel")) return 0;
+  if (create) CreateDirectoryA(path, nullptr);
+  return 1;
+}
+
+int BinaryFolder(char* path) {
+  const DWORD length = GetModuleFileNameA(nullptr, path, PATH_SIZE);
+  if (length == 0 || length >= PATH_SIZE) return 0;
+  char* separator = strrchr(path, '\\');
+  if (separator == nullptr) return 0;
+  *separator = 0;
+  return 1;
+}
+
+// Memory and threads.
+
+void* AllocateTableMemory(size_t bytes) {
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void FreeTableMemory(void* block) {
+  if (block != nullptr) VirtualFree(block, 0, MEM_RELEASE);
+}
+
+namespace {
+struct ThreadStart {
+  void (*body)(void*);
+  void* argument;
+};
+}  // namespace
+
+static unsigned __stdcall RunThread(void* start) {
+  const ThreadStart given = *(ThreadStart*)start;
+  delete (ThreadStart*)start;
+  given.body(given.argument);
+  return 0;
+}
+
+uintptr_t StartThread(void (*body)(void*), void* argument, size_t stackBytes) {
+  ThreadStart* start = new ThreadStart{body, argument};
+  const uintptr_t thread =
+      _beginthreadex(nullptr, (unsigned)stackBytes, RunThread, start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (thread == 0) delete start;
+  return thread;
+}
+
+void JoinThread(uintptr_t thread) {
+  WaitForSingleObject((HANDLE)thread, INFINITE);
+  CloseHandle((HANDLE)thread);
+}
+
+// Thread-local variables. mingw-w64's GCC keeps them itself: every access
+// calls __emutls_get_address with the variable's control record, and the
+// one in GCC's runtime finds the thread's copy through winpthreads'
+// pthread_getspecific, a spin lock and a save of the last error each time.
+// The search touches its per-thread state some fifteen times a node, which
+// made the engine two and a half times slower than on Linux. This one, which
+// replaces it, finds a thread's copies in a table whose address lies in the
+// thread's own environment block: a few loads. A thread's copies and table
+// are freed when it ends.
+
+namespace {
+// The control record of one thread-local variable, as GCC lays it out.
+struct ThreadVariable {
+  size_t size;
+  size_t align;
+  uintptr_t index;      // its place in every thread's table (from 1); 0 until given
+  const void* initial;  // its first value; nullptr for zeros
+};
+}  // namespace
+
+// The thread's table: the number of places in [0], then the copies' addresses.
+static DWORD tableSlot = TLS_OUT_OF_INDEXES;
+static DWORD tableFiberSlot = FLS_OUT_OF_INDEXES;  // the same table, for the end of the thread
+static SRWLOCK indexLock = SRWLOCK_INIT;
+static uintptr_t indicesGiven = 0;
+// The slots of a thread's environment block (TEB) hold the values of the
+// first 64 TlsAlloc indices.
+static const unsigned TEB_TLS_SLOTS = 0x1480;
+
+static void WINAPI FreeThreadTable(void* table) {
+  void** places = (void**)table;
+  if (places == nullptr) return;
+  const uintptr_t count = (uintptr_t)places[0];
+  for (uintptr_t i = 1; i <= count; i++) _aligned_free(places[i]);
+  free(places);
+}
+
+__attribute__((noinline)) static void* FirstUseInThread(ThreadVariable* variable) {
+  const DWORD error = GetLastError();
+  uintptr_t index = __atomic_load_n(&variable->index, __ATOMIC_ACQUIRE);
+  if (index == 0) {
+    AcquireSRWLockExclusive(&indexLock);
+    if (tableSlot == TLS_OUT_OF_INDEXES) {
+      tableFiberSlot = FlsAlloc(FreeThreadTable);
+      __atomic_store_n(&tableSlot, TlsAlloc(), __ATOMIC_RELEASE);
+    }
+    index = variable->index;
+    if (index == 0) {
+      index = ++indicesGiven;
+      __atomic_store_n(&variable->index, index, __ATOMIC_RELEASE);
+    }
+    ReleaseSRWLockExclusive(&indexLock);
+  }
+  if (tableSlot == TLS_OUT_OF_INDEXES) abort();
+  void** table = (void**)TlsGetValue(tableSlot);
+  const uintptr_t count = table != nullptr ? (uintptr_t)table[0] : 0;
+  if (count < index) {
+    const uintptr_t grown = index + 32;
+    void** larger = (void**)calloc(grown + 1, sizeof(void*));
+    if (larger == nullptr) abort();
+    if (table != nullptr) memcpy(larger + 1, table + 1, count * sizeof(void*));
+    larger[0] = (void*)grown;
+    free(table);
+    table = larger;
+    TlsSetValue(tableSlot, table);
+    if (tableFiberSlot != FLS_OUT_OF_INDEXES) FlsSetValue(tableFiberSlot, table);
+  }
+  if (table[index] == nullptr) {
+    const size_t align = variable->align > sizeof(void*) ? variable->align : sizeof(void*);
+    void* copy = _aligned_malloc(variable->size > 0 ? variable->size : 1, align);
+    if (copy == nullptr) abort();
+    if (variable->initial != nullptr)
+      memcpy(copy, variable->initial, variable->size);
+    else
+      memset(copy, 0, variable->size);
+    table[index] = copy;
+  }
+  SetLastError(error);
+  return table[index];
+}
+
+// Saves no register: the slow way (the first use of a variable in a thread,
+// a table slot past the environment block's 64) is a jump to
+// FirstUseInThread.
+extern "C" __attribute__((used)) void* __emutls_get_address(ThreadVariable* variable) {
+  const uintptr_t index = __atomic_load_n(&variable->index, __ATOMIC_ACQUIRE);
+  const DWORD slot = __atomic_load_n(&tableSlot, __ATOMIC_RELAXED);
+  if (slot < 64) {
+    void** table = (void**)__readgsqword(TEB_TLS_SLOTS + slot * 8);
+    if (table != nullptr && index - 1 < (uintptr_t)table[0]) {
+      void* copy = table[index];
+      if (copy != nullptr) return copy;
+    }
+  }
+  return FirstUseInThread(variable);
+}
+
+// For C's common thread-local variables (never made by C++): the largest
+// size and alignment declared win.
+extern "C" __attribute__((used)) void __emutls_register_common(ThreadVariable* variable, size_t size, size_t align,
+                                                               const void* initial) {
+  if (variable->size < size) {
+    variable->size = size;
+    variable->initial = nullptr;
+  }
+  if (variable->align < align) variable->align = align;
+  if (initial != nullptr && size == variable->size) variable->initial = initial;
+}
+
+#endif  // _WIN32
