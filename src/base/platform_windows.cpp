@@ -24,15 +24,17 @@
 
 // Standard input: a console or a pipe (anything that is not a console reads
 // as a pipe: a file given as input makes every query fail, which counts as
-// input waiting). Learnt at the first use; a console then gets no window and
-// mouse events, and what was typed before is dropped.
+// input waiting). Learnt at the first use, and again when descriptor 0 has
+// been given another handle; a console then gets no window and mouse events,
+// and what was typed before is dropped.
 
-static HANDLE inputHandle = nullptr;
-static int inputIsConsole = -1;
+static HANDLE inputHandle = INVALID_HANDLE_VALUE;
+static int inputIsConsole = 0;
 
 static void LearnStandardInput() {
-  if (inputIsConsole >= 0) return;
-  inputHandle = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE handle = (HANDLE)_get_osfhandle(0);
+  if (handle == inputHandle) return;
+  inputHandle = handle;
   DWORD mode = 0;
   inputIsConsole = GetConsoleMode(inputHandle, &mode) ? 1 : 0;
   if (inputIsConsole) {
@@ -60,28 +62,97 @@ static int ConsoleLineWaiting() {
   return events > peeked ? (int)events : 0;
 }
 
+// A pipe that cannot be asked how much it holds (wine gives a Linux pipe
+// that way, when a Linux program such as xboard or fastchess starts the
+// engine under wine) is read by a thread of its own into a buffer, and the
+// test looks at the buffer; what the engine reads then comes from there.
+static bool inputThreadOn = false;
+static SRWLOCK inputLock = SRWLOCK_INIT;
+static CONDITION_VARIABLE inputArrived = CONDITION_VARIABLE_INIT;
+static CONDITION_VARIABLE inputTaken = CONDITION_VARIABLE_INIT;
+static char inputBuffer[1 << 16];
+static int inputLength = 0;
+static int inputEnd = 0;  // 1 at the end of input, -1 after a failed read
+
+static unsigned __stdcall ReadStandardInputAhead(void*) {
+  char chunk[4096];
+  for (;;) {
+    DWORD got = 0;
+    const BOOL read = ReadFile(inputHandle, chunk, sizeof chunk, &got, nullptr);
+    const DWORD error = read ? 0 : GetLastError();
+    AcquireSRWLockExclusive(&inputLock);
+    if (!read || got == 0) {
+      inputEnd = !read && error != ERROR_BROKEN_PIPE ? -1 : 1;
+      ReleaseSRWLockExclusive(&inputLock);
+      WakeAllConditionVariable(&inputArrived);
+      return 0;
+    }
+    while (inputLength + (int)got > (int)sizeof inputBuffer)
+      SleepConditionVariableSRW(&inputTaken, &inputLock, INFINITE, 0);
+    memcpy(inputBuffer + inputLength, chunk, got);
+    inputLength += (int)got;
+    ReleaseSRWLockExclusive(&inputLock);
+    WakeAllConditionVariable(&inputArrived);
+  }
+}
+
+static bool StartInputThread() {
+  const HANDLE thread = (HANDLE)_beginthreadex(nullptr, 0, ReadStandardInputAhead, nullptr, 0, nullptr);
+  if (thread == nullptr) return false;
+  CloseHandle(thread);
+  inputThreadOn = true;
+  return true;
+}
+
 int StandardInputWaiting() {
-  LearnStandardInput();
-  if (inputIsConsole) return ConsoleLineWaiting();
-  DWORD bytes = 0;
-  // Fails on a pipe the writer has closed (the read then meets the end of
-  // input) and on a file.
-  if (!PeekNamedPipe(inputHandle, nullptr, 0, nullptr, &bytes, nullptr)) return 1;
-  return bytes == 0 ? 0 : bytes > INT_MAX ? INT_MAX : (int)bytes;
+  if (!inputThreadOn) {
+    LearnStandardInput();
+    if (inputIsConsole) return ConsoleLineWaiting();
+    DWORD bytes = 0;
+    if (PeekNamedPipe(inputHandle, nullptr, 0, nullptr, &bytes, nullptr))
+      return bytes == 0 ? 0 : bytes > INT_MAX ? INT_MAX : (int)bytes;
+    // A pipe whose writer has gone (the read then meets the end of input),
+    // and a file, whose reads never wait, count as waiting.
+    if (GetLastError() == ERROR_BROKEN_PIPE || GetFileType(inputHandle) == FILE_TYPE_DISK) return 1;
+    if (!StartInputThread()) return 1;
+  }
+  AcquireSRWLockExclusive(&inputLock);
+  const int waiting = inputLength > 0 ? inputLength : inputEnd != 0 ? 1 : 0;
+  ReleaseSRWLockExclusive(&inputLock);
+  return waiting;
 }
 
 int ReadStandardInput(char* buffer, int size) {
-  LearnStandardInput();
-  DWORD got = 0;
-  if (ReadFile(inputHandle, buffer, (DWORD)size, &got, nullptr)) return (int)got;
-  // A pipe whose writer has gone is the end of input.
-  return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  if (!inputThreadOn) {
+    LearnStandardInput();
+    DWORD got = 0;
+    if (ReadFile(inputHandle, buffer, (DWORD)size, &got, nullptr)) return (int)got;
+    // A pipe whose writer has gone is the end of input.
+    return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
+  }
+  AcquireSRWLockExclusive(&inputLock);
+  while (inputLength == 0 && inputEnd == 0) SleepConditionVariableSRW(&inputArrived, &inputLock, INFINITE, 0);
+  int taken = inputLength < size ? inputLength : size;
+  if (taken > 0) {
+    memcpy(buffer, inputBuffer, (size_t)taken);
+    memmove(inputBuffer, inputBuffer + taken, (size_t)(inputLength - taken));
+    inputLength -= taken;
+  } else {
+    taken = inputEnd < 0 ? -1 : 0;
+  }
+  ReleaseSRWLockExclusive(&inputLock);
+  WakeAllConditionVariable(&inputTaken);
+  return taken;
 }
 
-// Standard output. A diversion puts a pipe on descriptor 1, so that the C
-// library's writes to stdout go into it; a reader thread hands what comes
-// out to the sink. A flush writes a zero byte (which no text the engine
+// Standard output. A diversion gives the C library's stdout the writing end
+// of a pipe in place of descriptor 1, which stays the real output (as on
+// Linux, where stdout is replaced); a reader thread hands what comes out of
+// the pipe to the sink. A flush writes a zero byte (which no text the engine
 // prints holds) and waits until the reader has come to it.
+#ifdef _UCRT
+#error "The diversion of standard output needs msvcrt's FILE record (its _file field)."
+#endif
 
 void SetUpStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
@@ -90,8 +161,8 @@ void SetUpStandardStreams() {
 }
 
 static void (*outputSink)(const char* data, size_t size) = nullptr;
-static int realOutput = -1;    // descriptor of the output before the diversion
-static int divertedInput = -1;  // the reading end of the pipe
+static int pipeWriting = -1;  // descriptors of the pipe's two ends
+static int pipeReading = -1;
 static HANDLE readerThread = nullptr;
 static SRWLOCK flushLock = SRWLOCK_INIT;
 static CONDITION_VARIABLE flushReached = CONDITION_VARIABLE_INIT;
@@ -101,8 +172,8 @@ static LONG64 marksRead = 0;
 static unsigned __stdcall ReadDivertedOutput(void*) {
   char chunk[4096];
   for (;;) {
-    const int got = _read(divertedInput, chunk, sizeof chunk);
-    if (got <= 0) return 0;
+    const int got = _read(pipeReading, chunk, sizeof chunk);
+    if (got <= 0) break;
     int start = 0;
     for (int i = 0; i < got; i++) {
       if (chunk[i] != 0) continue;
@@ -115,6 +186,12 @@ static unsigned __stdcall ReadDivertedOutput(void*) {
     }
     if (got > start) outputSink(chunk + start, (size_t)(got - start));
   }
+  // The pipe has ended: no flush waits for a reader that has gone.
+  AcquireSRWLockExclusive(&flushLock);
+  marksRead = LLONG_MAX;
+  ReleaseSRWLockExclusive(&flushLock);
+  WakeAllConditionVariable(&flushReached);
+  return 0;
 }
 
 // What is written before the process ends reaches the output.
@@ -125,25 +202,18 @@ int DivertStandardOutput(void (*sink)(const char* data, size_t size)) {
   fflush(stdout);
   int ends[2];
   if (_pipe(ends, 1 << 16, _O_BINARY | _O_NOINHERIT) != 0) return 0;
-  realOutput = _dup(1);
-  if (realOutput < 0 || _dup2(ends[1], 1) != 0) {
-    if (realOutput >= 0) _close(realOutput);
-    _close(ends[0]);
-    _close(ends[1]);
-    realOutput = -1;
-    return 0;
-  }
-  _close(ends[1]);
   outputSink = sink;
-  divertedInput = ends[0];
+  pipeReading = ends[0];
+  pipeWriting = ends[1];
+  marksRead = marksWritten;
   readerThread = (HANDLE)_beginthreadex(nullptr, 0, ReadDivertedOutput, nullptr, 0, nullptr);
   if (readerThread == nullptr) {
-    _dup2(realOutput, 1);
-    _close(realOutput);
-    _close(divertedInput);
-    realOutput = divertedInput = -1;
+    _close(pipeReading);
+    _close(pipeWriting);
+    pipeReading = pipeWriting = -1;
     return 0;
   }
+  stdout->_file = pipeWriting;
   static bool atExit = false;
   if (!atExit) atExit = atexit(FlushAtExit) == 0;
   return 1;
@@ -154,7 +224,7 @@ void FlushStandardOutput() {
   if (readerThread == nullptr) return;
   const LONG64 mark = InterlockedIncrement64(&marksWritten);
   const char zero = 0;
-  if (_write(1, &zero, 1) != 1) return;
+  if (_write(pipeWriting, &zero, 1) != 1) return;
   AcquireSRWLockExclusive(&flushLock);
   while (marksRead < mark) SleepConditionVariableSRW(&flushReached, &flushLock, INFINITE, 0);
   ReleaseSRWLockExclusive(&flushLock);
@@ -163,22 +233,21 @@ void FlushStandardOutput() {
 void EndStandardOutputDiversion() {
   if (readerThread == nullptr) return;
   FlushStandardOutput();
-  // The pipe's writing end goes with descriptor 1: the reader meets its end.
-  _dup2(realOutput, 1);
-  _close(realOutput);
+  stdout->_file = 1;
+  // The reader meets the end of the pipe and ends.
+  _close(pipeWriting);
   WaitForSingleObject(readerThread, INFINITE);
   CloseHandle(readerThread);
-  _close(divertedInput);
+  _close(pipeReading);
   readerThread = nullptr;
-  realOutput = divertedInput = -1;
+  pipeReading = pipeWriting = -1;
   outputSink = nullptr;
 }
 
 void WriteStandardOutput(const char* data, size_t size) {
-  const int out = realOutput >= 0 ? realOutput : 1;
   while (size > 0) {
     const int chunk = size > (1u << 30) ? 1 << 30 : (int)size;
-    const int written = _write(out, data, (unsigned)chunk);
+    const int written = _write(1, data, (unsigned)chunk);
     if (written <= 0) return;
     data += written;
     size -= (size_t)written;

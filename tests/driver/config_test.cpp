@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -13,7 +12,7 @@
 #include "driver/config.h"
 #include "base/state.h"
 #include "search/engine.h"
-#include "process.h"
+#include "folders.h"
 #include "search/hash.h"
 
 TEST(ToInt, ReadsASignAndLeadingDigits) {
@@ -48,9 +47,7 @@ TEST(NextWord, SkipsBlanksAndCutsLongWords) {
 // start-up defaults.
 static std::string RunConfig(const char* text, int* result = nullptr) {
   TempDir dir;
-  char saved[4096];
-  EXPECT_NE(getcwd(saved, sizeof(saved)), nullptr);
-  EXPECT_EQ(chdir(dir.path.c_str()), 0);
+  WorkingFolder working(dir.path);
   if (text != nullptr) WriteTextFile("Quorvel.rc", text);
   hashEntries = DEFAULT_HASH_ENTRIES;
   kibitzMode = 0;
@@ -59,12 +56,11 @@ static std::string RunConfig(const char* text, int* result = nullptr) {
   int status = -1;
   std::string output = CaptureOutput([&] { status = ReadConfig(); });
   if (result != nullptr) *result = status;
-  EXPECT_EQ(chdir(saved), 0);
   // The file read is named first.
-  const std::string named = "# Settings read from ./Quorvel.rc\n";
+  const std::string named = "# Settings read from " + WorkingFolderFile("Quorvel.rc") + "\n";
   if (text != nullptr) {
     EXPECT_EQ(output.rfind(named, 0), 0u) << output;
-    EXPECT_STREQ(settingsFile, "./Quorvel.rc");
+    EXPECT_EQ(settingsFile, WorkingFolderFile("Quorvel.rc"));
     output.erase(0, named.size());
   }
   return output;
@@ -124,12 +120,11 @@ TEST(ReadConfig, OverLongLineCountsOnce) {
 
 TEST(ReadConfig, MissingFileIsReported) {
   int result = -1;
-  const char* home = getenv("HOME");
-  const std::string savedHome = home ? home : "";
   TempDir emptyHome;
-  setenv("HOME", emptyHome.path.c_str(), 1);
-  EXPECT_EQ(RunConfig(nullptr, &result), "# No Quorvel.rc found: default settings.\n");
-  if (home) setenv("HOME", savedHome.c_str(), 1);
+  {
+    EnvironmentVariable home(USER_FOLDER_VARIABLE, emptyHome.path);
+    EXPECT_EQ(RunConfig(nullptr, &result), "# No Quorvel.rc found: default settings.\n");
+  }
   EXPECT_STREQ(settingsFile, "");
   EXPECT_EQ(result, 1);
   EXPECT_EQ(hashEntries, DEFAULT_HASH_ENTRIES);
@@ -137,11 +132,9 @@ TEST(ReadConfig, MissingFileIsReported) {
 
 TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
   TempDir dir;
-  char saved[4096];
-  ASSERT_NE(getcwd(saved, sizeof(saved)), nullptr);
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  WorkingFolder working(dir.path);
   ASSERT_EQ(CaptureOutput([] { EXPECT_EQ(OpenLog(), 0); }), "");
-  epdLogFile = fopen("suite.ban", "w");
+  epdLogFile = fopen("suite.ban", "wb");
   ASSERT_NE(epdLogFile, nullptr);
 
   std::string console = CaptureOutput([] {
@@ -166,6 +159,5 @@ TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
   // Without open files only the console is written.
   EXPECT_EQ(CaptureOutput([] { Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "late\n"); }), "late\n");
   EXPECT_EQ(ReadTextFile("Quorvel.log").find("late"), std::string::npos);
-  ASSERT_EQ(chdir(saved), 0);
 }
 

@@ -95,7 +95,7 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
   EXPECT_EQ(run.exitStatus, 0);
   std::vector<std::string> lines = WithoutSpeedThinking(run.output);
   const std::vector<std::string> expected = {
-      "# Settings read from ./Quorvel.rc",
+      "# Settings read from " + EngineFolderFile("Quorvel.rc"),
       "# Resign Threshold set to -5",
       "Invalid resign threshold.  Default 1000 set.",
       "tellics kibitz kibitz is on.",
@@ -114,13 +114,15 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[0], "old log line");
   EXPECT_EQ(log[1].rfind("==== Quorvel 2.26, process ", 0), 0u) << log[1];
-  EXPECT_EQ(log[3], "# Settings read from ./Quorvel.rc");
+  EXPECT_EQ(log[3], "# Settings read from " + EngineFolderFile("Quorvel.rc"));
 }
 
 // A GUI that starts the engine in the binary's own folder (PyChess does):
 // with no Quorvel.rc there or in ~/.quorvel the installed default is read,
 // found from the binary's place PREFIX/games.
 TEST(EngineStartUp, ReadsTheInstalledDefaultFromAnyFolder) {
+  SKIP_FOR_WINDOWS_ENGINE("the installed layout PREFIX/games and PREFIX/share/games/quorvel is Linux's "
+                          "(ReadsTheSettingsBesideQuorvelExe tests the Windows engine's)");
   TempDir prefix, home;
   ASSERT_EQ(mkdir(prefix.File("games").c_str(), 0755), 0);
   for (const char* folder : {"share", "share/games", "share/games/quorvel"})
@@ -144,6 +146,40 @@ TEST(EngineStartUp, ReadsTheInstalledDefaultFromAnyFolder) {
   SendLine(engine, "quit");
   EXPECT_TRUE(WaitForExit(engine));
   if (h) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A Windows user unpacks quorvel.exe with its Quorvel.rc into a folder and
+// adds it to a GUI, which may start it in a folder of its own: the settings
+// beside quorvel.exe are read.
+TEST(EngineStartUp, ReadsTheSettingsBesideQuorvelExeFromAnyFolder) {
+  if (!EngineIsWindows()) GTEST_SKIP() << "for the Windows engine only (Linux reads the installed default)";
+  TempDir unpacked, gui;
+  const std::string exe = unpacked.File("quorvel.exe");
+  std::string original;
+  for (const std::string& word : EngineCommand())
+    if (word.size() > 12 && word.compare(word.size() - 12, 12, "/quorvel.exe") == 0) original = word;
+  ASSERT_FALSE(original.empty());
+  WriteTextFile(exe, ReadTextFile(original));
+  WriteTextFile(unpacked.File("Quorvel.rc"), "resign 321\r\n");
+
+  EngineProcess engine;
+  ASSERT_TRUE(StartCommand(engine, gui.path, EngineCommandWith(exe)));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadUntil(engine, "# Resign Threshold set to 321", &lines)) << lines.size();
+  ASSERT_FALSE(lines.empty());
+  // The folder as Windows names it, Z:\ and backslashes under wine.
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex("# Settings read from [A-Z]:.*\\\\Quorvel\\.rc"))) << lines[0];
+  // A Quorvel.rc in the working folder comes first.
+  SendLine(engine, "quit");
+  EXPECT_TRUE(WaitForExit(engine));
+  WriteTextFile(gui.File("Quorvel.rc"), "resign 654\n");
+  EngineProcess second;
+  ASSERT_TRUE(StartCommand(second, gui.path, EngineCommandWith(exe)));
+  ASSERT_TRUE(SendLine(second, ""));
+  EXPECT_TRUE(ReadUntil(second, "# Resign Threshold set to 654", &lines));
+  SendLine(second, "quit");
+  EXPECT_TRUE(WaitForExit(second));
 }
 
 TEST(EngineCommands, RepliesToEachLine) {
@@ -215,8 +251,9 @@ TEST(EngineProcess, EndOfInputWhileWaitingEndsTheEngine) {
   ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   std::vector<std::string> startUp;
   ASSERT_TRUE(ReadUntil(engine, "Welcome to Quorvel 2.26", &startUp));
-  // The interface's interrupt signal does not end the engine.
-  kill(engine.pid, SIGINT);
+  // The interface's interrupt signal does not end the engine. (Windows has
+  // no such signal and its GUIs send none.)
+  if (!EngineIsWindows()) kill(engine.pid, SIGINT);
   ASSERT_TRUE(SendLine(engine, "xboard"));
   std::string line;
   ASSERT_TRUE(ReadLine(engine, line));

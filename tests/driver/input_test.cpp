@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -24,26 +29,40 @@ static std::string Take() {
   return line;
 }
 
+#ifdef _WIN32
+static int MakePipe(int ends[2]) { return _pipe(ends, 1 << 16, _O_BINARY); }
+static int Duplicate(int fd) { return _dup(fd); }
+static int DuplicateTo(int fd, int to) { return _dup2(fd, to); }
+static int Close(int fd) { return _close(fd); }
+static int Write(int fd, const std::string& text) { return _write(fd, text.data(), (unsigned)text.size()); }
+#else
+static int MakePipe(int ends[2]) { return pipe(ends); }
+static int Duplicate(int fd) { return dup(fd); }
+static int DuplicateTo(int fd, int to) { return dup2(fd, to); }
+static int Close(int fd) { return close(fd); }
+static int Write(int fd, const std::string& text) { return (int)write(fd, text.data(), text.size()); }
+#endif
+
 // Puts a pipe on descriptor 0 for one test and restores the old one after.
 struct StdinPipe {
   int savedStdin = -1;
   int writeEnd = -1;
   StdinPipe() {
     int ends[2];
-    if (pipe(ends) != 0) return;
-    savedStdin = dup(0);
-    dup2(ends[0], 0);
-    close(ends[0]);
+    if (MakePipe(ends) != 0) return;
+    savedStdin = Duplicate(0);
+    DuplicateTo(ends[0], 0);
+    Close(ends[0]);
     writeEnd = ends[1];
   }
   ~StdinPipe() {
     CloseWriteEnd();
-    dup2(savedStdin, 0);
-    close(savedStdin);
+    DuplicateTo(savedStdin, 0);
+    Close(savedStdin);
   }
-  void Write(const std::string& text) { ASSERT_EQ(write(writeEnd, text.data(), text.size()), (ssize_t)text.size()); }
+  void Write(const std::string& text) { ASSERT_EQ(::Write(writeEnd, text), (int)text.size()); }
   void CloseWriteEnd() {
-    if (writeEnd >= 0) close(writeEnd);
+    if (writeEnd >= 0) Close(writeEnd);
     writeEnd = -1;
   }
 };
