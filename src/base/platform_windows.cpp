@@ -6,9 +6,7 @@
 #ifdef _WIN32
 
 #include <fcntl.h>
-#include <intrin.h>
 #include <io.h>
-#include <malloc.h>
 #include <process.h>
 #include <windows.h>
 
@@ -332,115 +330,6 @@ uintptr_t StartThread(void (*body)(void*), void* argument, size_t stackBytes) {
 void JoinThread(uintptr_t thread) {
   WaitForSingleObject((HANDLE)thread, INFINITE);
   CloseHandle((HANDLE)thread);
-}
-
-// Thread-local variables. mingw-w64's GCC keeps them itself: every access
-// calls __emutls_get_address with the variable's control record, and the
-// one in GCC's runtime finds the thread's copy through winpthreads'
-// pthread_getspecific, a spin lock and a save of the last error each time.
-// The search touches its per-thread state some fifteen times a node, which
-// made the engine two and a half times slower than on Linux. This one, which
-// replaces it, finds a thread's copies in a table whose address lies in the
-// thread's own environment block: a few loads. A thread's copies and table
-// are freed when it ends.
-
-namespace {
-// The control record of one thread-local variable, as GCC lays it out.
-struct ThreadVariable {
-  size_t size;
-  size_t align;
-  uintptr_t index;      // its place in every thread's table (from 1); 0 until given
-  const void* initial;  // its first value; nullptr for zeros
-};
-}  // namespace
-
-// The thread's table: the number of places in [0], then the copies' addresses.
-static DWORD tableSlot = TLS_OUT_OF_INDEXES;
-static DWORD tableFiberSlot = FLS_OUT_OF_INDEXES;  // the same table, for the end of the thread
-static SRWLOCK indexLock = SRWLOCK_INIT;
-static uintptr_t indicesGiven = 0;
-// The slots of a thread's environment block (TEB) hold the values of the
-// first 64 TlsAlloc indices.
-static const unsigned TEB_TLS_SLOTS = 0x1480;
-
-static void WINAPI FreeThreadTable(void* table) {
-  void** places = (void**)table;
-  if (places == nullptr) return;
-  const uintptr_t count = (uintptr_t)places[0];
-  for (uintptr_t i = 1; i <= count; i++) _aligned_free(places[i]);
-  free(places);
-}
-
-__attribute__((noinline)) static void* FirstUseInThread(ThreadVariable* variable) {
-  const DWORD error = GetLastError();
-  uintptr_t index = __atomic_load_n(&variable->index, __ATOMIC_ACQUIRE);
-  if (index == 0) {
-    AcquireSRWLockExclusive(&indexLock);
-    if (tableSlot == TLS_OUT_OF_INDEXES) {
-      tableFiberSlot = FlsAlloc(FreeThreadTable);
-      __atomic_store_n(&tableSlot, TlsAlloc(), __ATOMIC_RELEASE);
-    }
-    index = variable->index;
-    if (index == 0) {
-      index = ++indicesGiven;
-      __atomic_store_n(&variable->index, index, __ATOMIC_RELEASE);
-    }
-    ReleaseSRWLockExclusive(&indexLock);
-  }
-  if (tableSlot == TLS_OUT_OF_INDEXES) abort();
-  void** table = (void**)TlsGetValue(tableSlot);
-  const uintptr_t count = table != nullptr ? (uintptr_t)table[0] : 0;
-  if (count < index) {
-    const uintptr_t grown = index + 32;
-    void** larger = (void**)calloc(grown + 1, sizeof(void*));
-    if (larger == nullptr) abort();
-    if (table != nullptr) memcpy(larger + 1, table + 1, count * sizeof(void*));
-    larger[0] = (void*)grown;
-    free(table);
-    table = larger;
-    TlsSetValue(tableSlot, table);
-    if (tableFiberSlot != FLS_OUT_OF_INDEXES) FlsSetValue(tableFiberSlot, table);
-  }
-  if (table[index] == nullptr) {
-    const size_t align = variable->align > sizeof(void*) ? variable->align : sizeof(void*);
-    void* copy = _aligned_malloc(variable->size > 0 ? variable->size : 1, align);
-    if (copy == nullptr) abort();
-    if (variable->initial != nullptr)
-      memcpy(copy, variable->initial, variable->size);
-    else
-      memset(copy, 0, variable->size);
-    table[index] = copy;
-  }
-  SetLastError(error);
-  return table[index];
-}
-
-// Saves no register: the slow way (the first use of a variable in a thread,
-// a table slot past the environment block's 64) is a jump to
-// FirstUseInThread.
-extern "C" __attribute__((used)) void* __emutls_get_address(ThreadVariable* variable) {
-  const uintptr_t index = __atomic_load_n(&variable->index, __ATOMIC_ACQUIRE);
-  const DWORD slot = __atomic_load_n(&tableSlot, __ATOMIC_RELAXED);
-  if (slot < 64) {
-    void** table = (void**)__readgsqword(TEB_TLS_SLOTS + slot * 8);
-    if (table != nullptr && index - 1 < (uintptr_t)table[0]) {
-      void* copy = table[index];
-      if (copy != nullptr) return copy;
-    }
-  }
-  return FirstUseInThread(variable);
-}
-
-// For C's common thread-local variables (never made by C++): the largest
-// size and alignment declared win.
-extern "C" __attribute__((used)) void __emutls_register_common(ThreadVariable* variable, size_t size, size_t align,
-                                                               const void* initial) {
-  if (variable->size < size) {
-    variable->size = size;
-    variable->initial = nullptr;
-  }
-  if (variable->align < align) variable->align = align;
-  if (initial != nullptr && size == variable->size) variable->initial = initial;
 }
 
 #endif  // _WIN32

@@ -3,12 +3,15 @@
 // lines, act on them, look at the clock). Uses nothing else.
 #pragma once
 
-// Installed by the front end at start-up; nullptr polls nothing.
+#include "base/perthread.h"
+
+// Installed by the front end at start-up (each search thread has its own);
+// nullptr polls nothing.
 using PollHook = void (*)();
-extern thread_local constinit PollHook inputPoll;
+extern PER_THREAD constinit PollHook inputPoll;
 
 inline void PollInput() {
-  if (inputPoll) inputPoll();
+  if (ThisThread(inputPoll)) ThisThread(inputPoll)();
 }
 
 // Standard input as the system gives it, from the platform's file (base/

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/perthread.h"
+
 constexpr const char* VERSION_TEXT = "Quorvel 2.26";
 
 // Half-moves the game record holds: far beyond any game played to its end.
@@ -25,9 +27,28 @@ struct GameRecord {
   int score;         // engine's score for its own move, White's point of view
 };
 
-// Position and game record.
-extern thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE];
-extern thread_local constinit int lastIrreversiblePly;
+// The state of the game and of the running search that every search thread
+// keeps its own copy of (see base/perthread.h); Thread() is the running
+// thread's.
+struct ThreadState {
+  // Position and game record.
+  GameRecord gameHistory[GAME_HISTORY_SIZE];
+  int lastIrreversiblePly;
+  // Mode flags.
+  int inSearch;
+  int endSearch;
+  int inPonder;
+  // Clock.
+  double searchStartTime;
+  int pollnodes;
+  // Nodes visited by the running search (leaves in perft).
+  uint64_t nodes;
+  // Set when make or unmake meets an inconsistent board; the search unwinds.
+  int searchError;
+};
+extern PER_THREAD constinit ThreadState threadState;
+inline ThreadState& Thread() { return ThisThread(threadState); }
+
 // Half-moves of the game that the record does not count: a set-up position
 // begins the record at gamePly 2 or 3 whatever its move number, and the
 // game's own half-move is gamePly + gamePlyOffset (time control, book).
@@ -36,9 +57,6 @@ extern char bookLine[BOOK_LINE_SIZE];
 extern char bookName[BOOK_NAME_SIZE];
 
 // Mode flags.
-extern thread_local constinit int inSearch;
-extern thread_local constinit int endSearch;
-extern thread_local constinit int inPonder;
 extern int forceMode;
 extern int computerSide;
 extern int ponderMode;
@@ -54,13 +72,8 @@ extern double baseMinutes;
 extern double increment;  // seconds per move, fractions allowed
 extern double comptime;
 extern double opptime;
-extern thread_local constinit double searchStartTime;
 extern double stopTimeA, stopTimeB, stopTimeC;
 extern int systemSpeed;
-extern thread_local constinit int pollnodes;
-
-// Nodes visited by the running search (leaves in perft).
-extern thread_local constinit uint64_t nodes;
 
 // Files held open for the run.
 extern FILE* logFile;

@@ -146,7 +146,7 @@ int PollInputLine(char* buffer) {
 
 // End of input (or a failed read) ends the engine as "quit" does.
 static void InputEnded() {
-  endSearch = 3;
+  Thread().endSearch = 3;
   quitFlag = 1;
 }
 

@@ -24,16 +24,16 @@ void (*thinkingHook)(const ThinkingReport& report) = ShowThinking;
 void ShowThinking(const ThinkingReport& report) {
   if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
   if (report.kind == THINKING_KIBITZ) {
-    if (!inPonder && kibitzMode && report.elapsed > 10.0)
+    if (!Thread().inPonder && kibitzMode && report.elapsed > 10.0)
       PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 0);
     return;
   }
   if (!postMode) return;
-  if (inPonder) Output(OUT_CONSOLE, "# ");
+  if (Thread().inPonder) Output(OUT_CONSOLE, "# ");
   PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 1);
 }
 
-void StopSearch() { endSearch = 3; }
+void StopSearch() { Thread().endSearch = 3; }
 
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
   const char* counters = ReadFen(fen ? fen : START_POSITION, mainBoard);
@@ -64,9 +64,9 @@ void StartGameRecord(int setUp, int fiftyMoveCount) {
   mainBoard.gamePly = setUp ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
   // The last capture or pawn move lies fiftyMoveCount half-moves back,
   // before the record begins when the count is larger than the ply.
-  lastIrreversiblePly = mainBoard.gamePly - fiftyMoveCount;
+  Thread().lastIrreversiblePly = mainBoard.gamePly - fiftyMoveCount;
   gamePlyOffset = 0;
-  memset(gameHistory, 0, sizeof(gameHistory));
+  memset(Thread().gameHistory, 0, sizeof(Thread().gameHistory));
   if (setUp)
     strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
   else
@@ -80,12 +80,12 @@ void SetMoveCounters(int halfMoveClock, int moveNumber) {
   if (halfMoveClock > MAX_HALF_MOVE_CLOCK) halfMoveClock = MAX_HALF_MOVE_CLOCK;
   if (moveNumber < 1) moveNumber = 1;
   if (moveNumber > MAX_MOVE_NUMBER) moveNumber = MAX_MOVE_NUMBER;
-  lastIrreversiblePly = mainBoard.gamePly - halfMoveClock;
+  Thread().lastIrreversiblePly = mainBoard.gamePly - halfMoveClock;
   gamePlyOffset = 2 * (moveNumber - 1) + (mainBoard.onMove == WHITE ? 0 : 1) - mainBoard.gamePly;
 }
 
 int NewGame() {
-  endSearch = 3;
+  Thread().endSearch = 3;
   ReadFen(START_POSITION, mainBoard);
   StartGameRecord(0, 0);
   computerSide = 1;
@@ -130,11 +130,11 @@ int HashTableFull() {
 // The table's move for the board's position, 0 when it has none. Leaves the
 // search's last probed move as it was.
 static Move TableMove(const Board& board) {
-  Move saved = hashMove;
-  hashMove = 0;
+  Move saved = Searcher().hashMove;
+  Searcher().hashMove = 0;
   HashProbe(0, board.hashkey, -MATE_SCORE, MATE_SCORE);
-  Move found = hashMove;
-  hashMove = saved;
+  Move found = Searcher().hashMove;
+  Searcher().hashMove = saved;
   return found;
 }
 
@@ -143,15 +143,15 @@ static Move TableMove(const Board& board) {
 static int PliesToMate(const Line& line) {
   // The walk may run inside the search's thinking report: the attack maps
   // of the last generation are the search's and are put back.
-  u64 savedWhite = whiteAttacks, savedBlack = blackAttacks;
-  int savedInCheck = inCheck;
+  u64 savedWhite = Attacks().whiteAttacks, savedBlack = Attacks().blackAttacks;
+  int savedInCheck = Attacks().inCheck;
 
   Board board = mainBoard;
   int plies = -1;
   for (int ply = 0; ply < MAX_LINE; ply++) {
     Move list[MOVE_LIST_SIZE];
     if (GenerateMoves(board, list) == 0) {
-      if (inCheck) plies = ply;
+      if (Attacks().inCheck) plies = ply;
       break;
     }
     Move next = ply < line.count ? line.moves[ply] : TableMove(board);
@@ -164,9 +164,9 @@ static int PliesToMate(const Line& line) {
     MakeMove(list[found], board);
   }
 
-  whiteAttacks = savedWhite;
-  blackAttacks = savedBlack;
-  inCheck = savedInCheck;
+  Attacks().whiteAttacks = savedWhite;
+  Attacks().blackAttacks = savedBlack;
+  Attacks().inCheck = savedInCheck;
   return plies;
 }
 

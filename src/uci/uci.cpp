@@ -231,7 +231,7 @@ static void UciThinking(const ThinkingReport& report) {
       SendInfo(report.ply, report.selDepth, report.score, SCORE_EXACT, report.multiPv, *report.line, report.nodes, 1);
       return;
     case THINKING_BOUND:
-      if (endSearch != 3)
+      if (Thread().endSearch != 3)
         SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line, report.nodes,
                  1);
       return;
@@ -239,7 +239,7 @@ static void UciThinking(const ThinkingReport& report) {
       // An iteration cut off by a stop has no score or line to trust: the
       // best line's report repeats the last good one with the nodes of the
       // whole search; the other lines keep what they sent.
-      const int trusted = endSearch != 3 && report.line->count > 0;
+      const int trusted = Thread().endSearch != 3 && report.line->count > 0;
       if (report.multiPv > 1) {
         if (trusted)
           SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line,
@@ -300,12 +300,12 @@ static Move LegalMoveOfText(const char* text) {
 static int ProbeOwnBook() {
   if (!ownBook || mainBoard.gamePly + gamePlyOffset >= BOOK_PLIES) return 0;
   const Board before = mainBoard;
-  const int irreversible = lastIrreversiblePly;
+  const int irreversible = Thread().lastIrreversiblePly;
   const size_t bookLineLength = strlen(bookLine);
   int played = ProbeBook();
   const u64 reached = mainBoard.hashkey;
   mainBoard = before;
-  lastIrreversiblePly = irreversible;
+  Thread().lastIrreversiblePly = irreversible;
   bookLine[bookLineLength] = 0;
   if (!played) return 0;
   Move list[MOVE_LIST_SIZE];
@@ -346,7 +346,7 @@ static void RunCommand(const char* line);
 // its bestmove ("stop" and "quit" sent together get the bestmove first).
 static void UciPoll() {
   char piece[INPUT_LINE_SIZE];
-  while (!lineWaits && !quitFlag && endSearch != 3) {
+  while (!lineWaits && !quitFlag && Thread().endSearch != 3) {
     int got = PollInputLine(piece);
     if (got == 0) break;
     if (got < 0) {  // end of input ends the engine
@@ -468,7 +468,7 @@ static void CommandGo(const char* args) {
   if (!positionUsable) {
     ProtocolLine("info string no position to search: %s", positionProblem);
   } else if (legalMoves == 0) {
-    ProtocolLine("info depth 0 score %s", inCheck ? "mate 0" : "cp 0");
+    ProtocolLine("info depth 0 score %s", Attacks().inCheck ? "mate 0" : "cp 0");
   } else {
     SearchLimits limits = {};
     limits.mode = THINK_PLAY;
@@ -890,7 +890,7 @@ void RunUci() {
   defaultHashMegabytes = HashTableMegabytes();
   snprintf(defaultBookName, sizeof defaultBookName, "%s", bookName);
   thinkingHook = UciThinking;
-  inputPoll = UciPoll;
+  ThisThread(inputPoll) = UciPoll;
   // The GUI plays the game: the engine never moves, ponders or kibitzes on
   // its own.
   forceMode = 1;

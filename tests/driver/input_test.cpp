@@ -122,17 +122,17 @@ TEST(InputRing, OverLongLineIsCutToTheSlot) {
 // poll sees it.
 static void EnterSearch() {
   ResetInput();
-  inSearch = 1;
-  inPonder = 0;
-  endSearch = 0;
+  Thread().inSearch = 1;
+  Thread().inPonder = 0;
+  Thread().endSearch = 0;
   quitFlag = 0;
   stopTimeA = stopTimeB = stopTimeC = 1000;
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
 }
 
 static void LeaveSearch() {
-  inSearch = 0;
-  endSearch = 0;
+  Thread().inSearch = 0;
+  Thread().endSearch = 0;
   quitFlag = 0;
   ResetInput();
 }
@@ -165,7 +165,7 @@ TEST(ReadInput, UrgentLinesActBehindAFullRingAndNothingIsLost) {
     // Twice: a line already looked at does not act again.
     EXPECT_EQ(CaptureOutput([] { ReadInput(); }), c.output) << c.waiting;
     EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "") << c.waiting;
-    EXPECT_EQ(endSearch, c.endSearch) << c.waiting;
+    EXPECT_EQ(Thread().endSearch, c.endSearch) << c.waiting;
     EXPECT_EQ(quitFlag, c.quit) << c.waiting;
     EXPECT_EQ(Take(), "ping 7\n");
     for (int i = 1; i < 19; i++) EXPECT_EQ(Take(), Numbered("c", i));
@@ -184,7 +184,7 @@ TEST(ReadInput, UrgentLinesActBehindAPutBackLine) {
   EnterSearch();
   input.Write("ping 1\nc1\n?\nc2\n");
   EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "");
-  EXPECT_EQ(endSearch, 3);
+  EXPECT_EQ(Thread().endSearch, 3);
   EXPECT_EQ(Take(), "ping 1\n");
   EXPECT_EQ(Take(), "c1\n");
   EXPECT_EQ(Take(), "c2\n");
@@ -206,17 +206,17 @@ TEST(ReadInput, RaisesTheStopLevelFromTheElapsedTime) {
       {1, 0, 1, 6, 3, 3},    {0, 0, 1, 2, 3, 0},   {1, 3, 10, 10, 10, 3},
   };
   for (const Case& c : cases) {
-    inSearch = c.inSearch;
-    endSearch = c.endSearchBefore;
+    Thread().inSearch = c.inSearch;
+    Thread().endSearch = c.endSearchBefore;
     stopTimeA = c.a;
     stopTimeB = c.b;
     stopTimeC = c.c;
-    searchStartTime = ReadClock() - 5.0;
-    if (searchStartTime < 0) searchStartTime += 10000000.0;
+    Thread().searchStartTime = ReadClock() - 5.0;
+    if (Thread().searchStartTime < 0) Thread().searchStartTime += 10000000.0;
     EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "");
-    EXPECT_EQ(endSearch, c.endSearchAfter) << "thresholds " << c.a << " " << c.b << " " << c.c;
+    EXPECT_EQ(Thread().endSearch, c.endSearchAfter) << "thresholds " << c.a << " " << c.b << " " << c.c;
   }
-  inSearch = 0;
+  Thread().inSearch = 0;
 }
 
 // One scenario over the life of standard input, since its end is final for
@@ -224,9 +224,9 @@ TEST(ReadInput, RaisesTheStopLevelFromTheElapsedTime) {
 TEST(ReadInput, SplitsStandardInputIntoLinesWithoutWaitingForAPartOfOne) {
   StdinPipe input;
   ResetRing();
-  inSearch = 0;
+  Thread().inSearch = 0;
   quitFlag = 0;
-  endSearch = 0;
+  Thread().endSearch = 0;
 
   // Part of a line: the poll must not wait for the rest.
   input.Write("xbo");
@@ -257,10 +257,10 @@ TEST(ReadInput, SplitsStandardInputIntoLinesWithoutWaitingForAPartOfOne) {
   EXPECT_EQ(ReadInputLine(line), 0);
   EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "");
   EXPECT_EQ(quitFlag, 1);
-  EXPECT_EQ(endSearch, 3);
+  EXPECT_EQ(Thread().endSearch, 3);
   EXPECT_TRUE(RingIsEmpty());
   quitFlag = 0;
-  endSearch = 0;
+  Thread().endSearch = 0;
   WaitForCommand();
   EXPECT_EQ(quitFlag, 1);
   EXPECT_TRUE(RingIsEmpty());

@@ -130,15 +130,15 @@ TEST_F(SearchLimitsTest, FailedWindowsAreReportedAsBounds) {
     for (int stop : {0, 1}) {
       Board board = SetRoot(c.fen);
       reports.clear();
-      lastRootScore = 40;
-      inSearch = 2;
+      Searcher().lastRootScore = 40;
+      Thread().inSearch = 2;
       stopAtBound = stop;
       thinkingHook = [](const ThinkingReport& report) {
         Collect(report);
-        if (report.kind == THINKING_BOUND && stopAtBound) endSearch = 1;
+        if (report.kind == THINKING_BOUND && stopAtBound) Thread().endSearch = 1;
       };
       CaptureOutput([&] { RootSearch(2, board); });
-      endSearch = 0;
+      Thread().endSearch = 0;
       ASSERT_EQ(reports.size() >= 2, true);
       EXPECT_EQ(reports.front().kind, THINKING_BOUND);
       EXPECT_EQ(reports.front().bound, c.bound);
@@ -168,13 +168,13 @@ TEST(GameCounters, TheFensHalfMoveClockAndMoveNumberAreKept) {
   for (const Case& c : cases) {
     CaptureOutput([&] { EXPECT_EQ(SetPosition(c.fen, nullptr, nullptr, 0), 1) << c.fen; });
     EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, c.gameHalfMove) << c.fen;
-    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.fiftyCount) << c.fen;
+    EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, c.fiftyCount) << c.fen;
   }
   // Moves after the FEN count on from its values; a pawn move restarts the
   // fifty-move count.
   CaptureOutput([] { SetPosition("4k3/8/8/8/8/8/4P3/4K3 w - - 10 40", "e1d1 e8d8 e2e4 d8e8", nullptr, 0); });
   EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 82);
-  EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, 1);
+  EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, 1);
   // The start position and a new game have no offset.
   CaptureOutput([] { SetPosition(nullptr, "e2e4", nullptr, 0); });
   EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 1);
