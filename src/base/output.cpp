@@ -36,6 +36,7 @@ static FILE* AppendLogIn(const char* folder) {
 }
 
 int OpenLog() {
+  FlushStandardOutput();
   logName[0] = 0;
   logFile = AppendLogIn(".");
   char folder[PATH_SIZE];
@@ -62,12 +63,28 @@ int OpenLog() {
 }
 
 void CloseLog() {
+  // Log lines still on their way (DeliverInOrder) are written first.
+  FlushStandardOutput();
   if (logFile != nullptr) fclose(logFile);
   logFile = nullptr;
 }
 
 // Standard output goes to the log only (see KeepConsoleInLog).
 static int consoleInLog = 0;
+
+// Log text and protocol lines follow what the engine wrote to standard
+// output before them (DeliverInOrder): a remark kept in the log comes
+// before the log line after it, the comment before the move.
+static void WriteLogText(const char* data, size_t size) {
+  if (logFile == nullptr) return;
+  fwrite(data, 1, size, logFile);
+  fflush(logFile);
+}
+
+static void WriteProtocolLine(const char* data, size_t size) {
+  WriteStandardOutput(data, size);
+  WriteLogText(data, size);
+}
 
 int KeepConsoleInLog(int on) {
   // What was written before goes where it was meant to go.
@@ -87,12 +104,23 @@ void Output(int mask, const char* format, ...) {
     va_end(args);
   }
   if ((mask & OUT_LOG) && logFile != nullptr) {
-    // Standard output kept in the log reaches it first.
-    if (consoleInLog) FlushStandardOutput();
+    char text[1024];
     va_start(args, format);
-    vfprintf(logFile, format, args);
+    const int length = vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    fflush(logFile);
+    if (length >= (int)sizeof text) {
+      // A long text: a block of its own.
+      char* whole = (char*)malloc((size_t)length + 1);
+      if (whole != nullptr) {
+        va_start(args, format);
+        vsnprintf(whole, (size_t)length + 1, format, args);
+        va_end(args);
+        DeliverInOrder(WriteLogText, whole, (size_t)length);
+        free(whole);
+      }
+    } else if (length > 0) {
+      DeliverInOrder(WriteLogText, text, (size_t)length);
+    }
   }
   if ((mask & OUT_EPD) && epdLogFile != nullptr) {
     va_start(args, format);
@@ -273,7 +301,5 @@ void ProtocolLine(const char* format, ...) {
   line[length] = '\n';
   line[length + 1] = 0;
   // What the engine printed before goes out first.
-  FlushStandardOutput();
-  WriteStandardOutput(line, (size_t)length + 1);
-  Output(OUT_LOG, "%s", line);
+  DeliverInOrder(WriteProtocolLine, line, (size_t)length + 1);
 }

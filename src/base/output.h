@@ -74,6 +74,11 @@ int DivertStandardOutput(void (*sink)(const char* data, size_t size));
 // Returns once everything written to standard output so far has reached the
 // sink of the diversion (or the output, when none is on).
 void FlushStandardOutput();
+// Calls deliver with the data once everything written to standard output
+// before has reached the sink of the diversion: at once on Linux and without
+// a diversion, later on Windows (the diversion's reader does, and the call
+// does not wait for it).
+void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size);
 // Ends the diversion (after a FlushStandardOutput).
 void EndStandardOutputDiversion();
 // Writes the bytes to the output that standard output had before any

@@ -73,6 +73,12 @@ int DivertStandardOutput(void (*sink)(const char* data, size_t size)) {
 
 void FlushStandardOutput() { fflush(stdout); }
 
+// The diversion's stream hands text to the sink as it is written.
+void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size) {
+  fflush(stdout);
+  deliver(data, size);
+}
+
 void EndStandardOutputDiversion() {
   if (undivertedStdout == nullptr) return;
   fclose(stdout);

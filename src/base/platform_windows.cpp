@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,8 +147,11 @@ int ReadStandardInput(char* buffer, int size) {
 // Standard output. A diversion gives the C library's stdout the writing end
 // of a pipe in place of descriptor 1, which stays the real output (as on
 // Linux, where stdout is replaced); a reader thread hands what comes out of
-// the pipe to the sink. A flush writes a zero byte (which no text the engine
-// prints holds) and waits until the reader has come to it.
+// the pipe to the sink. What must follow the text written before it (a
+// protocol line, a log line: DeliverInOrder) goes into the same pipe as a
+// record, which the reader hands to its own routine when it comes to it: the
+// engine never waits for the reader, but at a flush (a record that only
+// wakes the flush).
 #ifdef _UCRT
 #error "The diversion of standard output needs msvcrt's FILE record (its _file field)."
 #endif
@@ -158,6 +162,15 @@ void SetUpStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+// A record: a zero byte, RECORD_MAGIC, the routine's number (0 for a flush's
+// mark) and the length of the data (4 bytes each), then the data. A zero
+// byte not followed by the magic (printed by the engine) is text.
+static const char RECORD_MAGIC[8] = {'\x7f', 'Q', 'v', 'R', 'e', 'c', 'r', 'd'};
+constexpr int RECORD_HEAD = 1 + (int)sizeof RECORD_MAGIC + 4 + 4;
+using Delivery = void (*)(const char* data, size_t size);
+static Delivery deliveries[8];  // the routines records name, from number 1
+static int deliveryCount = 0;
+
 static void (*outputSink)(const char* data, size_t size) = nullptr;
 static int pipeWriting = -1;  // descriptors of the pipe's two ends
 static int pipeReading = -1;
@@ -167,29 +180,94 @@ static CONDITION_VARIABLE flushReached = CONDITION_VARIABLE_INIT;
 static volatile LONG64 marksWritten = 0;
 static LONG64 marksRead = 0;
 
-static unsigned __stdcall ReadDivertedOutput(void*) {
-  char chunk[4096];
-  for (;;) {
-    const int got = _read(pipeReading, chunk, sizeof chunk);
-    if (got <= 0) break;
-    int start = 0;
-    for (int i = 0; i < got; i++) {
-      if (chunk[i] != 0) continue;
-      if (i > start) outputSink(chunk + start, (size_t)(i - start));
-      start = i + 1;
-      AcquireSRWLockExclusive(&flushLock);
-      marksRead++;
-      ReleaseSRWLockExclusive(&flushLock);
-      WakeAllConditionVariable(&flushReached);
+static void MarkReached() {
+  AcquireSRWLockExclusive(&flushLock);
+  marksRead++;
+  ReleaseSRWLockExclusive(&flushLock);
+  WakeAllConditionVariable(&flushReached);
+}
+
+// Hands out what the reader has collected: text to the sink, records to
+// their routines. Keeps an unfinished record (or what may start one) for
+// the next read; at the end of the pipe everything is text.
+static size_t HandOut(const char* data, size_t size, bool ended) {
+  size_t at = 0;
+  while (at < size) {
+    const char* zero = (const char*)memchr(data + at, 0, size - at);
+    const size_t text = zero != nullptr ? (size_t)(zero - data) : size;
+    if (text > at) outputSink(data + at, text - at);
+    at = text;
+    if (zero == nullptr) break;
+    const size_t left = size - at;
+    const size_t compared = left - 1 < sizeof RECORD_MAGIC ? left - 1 : sizeof RECORD_MAGIC;
+    if (memcmp(data + at + 1, RECORD_MAGIC, compared) != 0) {
+      outputSink(data + at, 1);  // a zero byte of the text
+      at++;
+      continue;
     }
-    if (got > start) outputSink(chunk + start, (size_t)(got - start));
+    if (left < (size_t)RECORD_HEAD) return ended ? size : at;
+    uint32_t number, length;
+    memcpy(&number, data + at + 1 + sizeof RECORD_MAGIC, 4);
+    memcpy(&length, data + at + 1 + sizeof RECORD_MAGIC + 4, 4);
+    if (left < (size_t)RECORD_HEAD + length) return ended ? size : at;
+    if (number == 0)
+      MarkReached();
+    else if (number <= (uint32_t)__atomic_load_n(&deliveryCount, __ATOMIC_ACQUIRE))
+      deliveries[number - 1](data + at + RECORD_HEAD, length);
+    at += (size_t)RECORD_HEAD + length;
   }
+  return size;
+}
+
+static unsigned __stdcall ReadDivertedOutput(void*) {
+  // Unfinished records wait here; the buffer grows for a long one.
+  size_t capacity = 1 << 16, held = 0;
+  char* buffer = (char*)malloc(capacity);
+  for (;;) {
+    if (buffer == nullptr) break;
+    if (capacity - held < 4096) {
+      char* larger = (char*)realloc(buffer, capacity * 2);
+      if (larger == nullptr) break;
+      buffer = larger;
+      capacity *= 2;
+    }
+    const int got = _read(pipeReading, buffer + held, (unsigned)(capacity - held));
+    if (got <= 0) {
+      HandOut(buffer, held, true);
+      break;
+    }
+    held += (size_t)got;
+    const size_t used = HandOut(buffer, held, false);
+    memmove(buffer, buffer + used, held - used);
+    held -= used;
+  }
+  free(buffer);
   // The pipe has ended: no flush waits for a reader that has gone.
   AcquireSRWLockExclusive(&flushLock);
   marksRead = LLONG_MAX;
   ReleaseSRWLockExclusive(&flushLock);
   WakeAllConditionVariable(&flushReached);
   return 0;
+}
+
+// Writes a record for routine number (0: a mark) into the pipe, behind what
+// stdout holds. False when it cannot be written.
+static bool WriteRecord(uint32_t number, const char* data, size_t size) {
+  fflush(stdout);
+  char head[RECORD_HEAD];
+  head[0] = 0;
+  memcpy(head + 1, RECORD_MAGIC, sizeof RECORD_MAGIC);
+  const uint32_t length = (uint32_t)size;
+  memcpy(head + 1 + sizeof RECORD_MAGIC, &number, 4);
+  memcpy(head + 1 + sizeof RECORD_MAGIC + 4, &length, 4);
+  if (_write(pipeWriting, head, RECORD_HEAD) != RECORD_HEAD) return false;
+  while (size > 0) {
+    const int written = _write(pipeWriting, data, (unsigned)(size > (1u << 20) ? 1u << 20 : size));
+    if (written <= 0) return false;
+    data += written;
+    size -= (size_t)written;
+  }
+  return true;
 }
 
 // What is written before the process ends reaches the output.
@@ -217,12 +295,28 @@ int DivertStandardOutput(void (*sink)(const char* data, size_t size)) {
   return 1;
 }
 
+void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size) {
+  if (readerThread == nullptr) {
+    fflush(stdout);
+    deliver(data, size);
+    return;
+  }
+  // The routine's number (the diversion is only ever on the main thread).
+  int number = 0;
+  while (number < deliveryCount && deliveries[number] != deliver) number++;
+  if (number == deliveryCount) {
+    if (deliveryCount == (int)(sizeof deliveries / sizeof deliveries[0])) return;
+    deliveries[deliveryCount] = deliver;
+    __atomic_store_n(&deliveryCount, deliveryCount + 1, __ATOMIC_RELEASE);
+  }
+  WriteRecord((uint32_t)number + 1, data, size);
+}
+
 void FlushStandardOutput() {
   fflush(stdout);
   if (readerThread == nullptr) return;
   const LONG64 mark = InterlockedIncrement64(&marksWritten);
-  const char zero = 0;
-  if (_write(pipeWriting, &zero, 1) != 1) return;
+  if (!WriteRecord(0, nullptr, 0)) return;
   AcquireSRWLockExclusive(&flushLock);
   while (marksRead < mark) SleepConditionVariableSRW(&flushReached, &flushLock, INFINITE, 0);
   ReleaseSRWLockExclusive(&flushLock);
