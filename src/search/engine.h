@@ -63,7 +63,10 @@ struct ThinkingReport {
   double elapsed;    // seconds since the search started
   int score;
   uint64_t nodes;
-  const Line* line;  // the principal variation (as it stands, for THINKING_ROOT_MOVE)
+  // The principal variation: the searched line, continued from the table's
+  // moves up to the iteration's depth where a table hit cut it short (as it
+  // stands, for THINKING_ROOT_MOVE).
+  const Line* line;
   int selDepth;      // deepest ply reached so far
   Move rootMove;     // THINKING_ROOT_MOVE: the move and its number from 1
   int rootMoveNumber;

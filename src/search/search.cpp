@@ -316,7 +316,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
         bestRoot = i;
         bestRootScore = v;
         double t = ElapsedSince(searchStartTime);
-        ReportThinking(THINKING_NEW_BEST, rootDepth / 10, t, v, line);
+        ReportThinking(THINKING_NEW_BEST, rootDepth / 10, t, v, line, board);
         if (helperIndex == 0 && t <= comptime) {
           solutionLine = line;
           solutionTime = t;

@@ -14,6 +14,7 @@
 #include "moves/makemove.h"
 #include "search/gameend.h"
 #include "search/hash.h"
+#include "search/tableline.h"
 #include "search/timectl.h"
 
 thread_local constinit Move rootMoves[256] = {};
@@ -28,6 +29,29 @@ static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
 thread_local constinit int multiPvLine = 0;
+
+// The line last shown, the searched line it was continued from, its depth
+// and root: a report of the same line (an iteration's end repeats its last
+// new best) shows the same moves, whatever the table holds by then.
+static thread_local constinit Line continuedFrom = {};
+static thread_local constinit Line continued = {};
+static thread_local constinit int continuedPly = 0;
+static thread_local constinit u64 continuedRoot = 0;
+
+static bool SameLine(const Line& a, const Line& b) {
+  return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
+}
+
+void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
+  if (!thinkingHook || helperIndex != 0) return;
+  if (ply != continuedPly || root.hashkey != continuedRoot || !SameLine(line, continuedFrom)) {
+    continuedFrom = line;
+    continuedPly = ply;
+    continuedRoot = root.hashkey;
+    ContinueLineFromTable(root, line, ply, continued);
+  }
+  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), &continued, selDepth, 0, 0, bound, multiPvLine});
+}
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
@@ -44,7 +68,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   int boundScore = v;
   if (v <= alpha && !inPonder && endSearch != 3) {
     if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_UPPER);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, board, SCORE_UPPER);
     v = Search(board, rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, rootLine);
     lastRootScore = v;
     alpha = -FULL_WINDOW;
@@ -54,7 +78,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   }
   if (v >= beta && !inPonder) {
     if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_LOWER);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, board, SCORE_LOWER);
     boundScore = v;
     v = Search(board, rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, rootLine);
     lastRootScore = v;
@@ -79,7 +103,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   }
 
   ReportThinking(THINKING_ITERATION, rootDepth / 10, ElapsedSince(searchStartTime),
-                 bound == SCORE_EXACT ? lastRootScore : boundScore, rootLine, bound);
+                 bound == SCORE_EXACT ? lastRootScore : boundScore, rootLine, board, bound);
   return lastRootScore;
 }
 
@@ -91,6 +115,7 @@ int RootSearch(int k, Board& board) {
     // A new search: the lines of an earlier one belong to another position
     // and must never show up in this one's thinking or results.
     rootLine.count = 0;
+    continuedPly = 0;
     solutionLine.count = 0;
     solutionDepth = 0;
     solutionTime = 0;
@@ -270,7 +295,7 @@ void SearchPosition(const SearchLimits& limits) {
     inSearch = k;
     v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
     elapsed = ElapsedSince(searchStartTime);
-    if (!inPonder) ReportThinking(THINKING_KIBITZ, rootDepth / 10, elapsed, v, rootLine);
+    if (!inPonder) ReportThinking(THINKING_KIBITZ, rootDepth / 10, elapsed, v, rootLine, board);
     if (endSearch != 0) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", endSearch);
       break;
