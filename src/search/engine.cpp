@@ -21,7 +21,7 @@ static const int MOVE_WORD_SIZE = 16;
 void (*thinkingHook)(const ThinkingReport& report) = ShowThinking;
 
 void ShowThinking(const ThinkingReport& report) {
-  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
+  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND || report.kind == THINKING_STOPPED) return;
   if (report.kind == THINKING_KIBITZ) {
     if (!inPonder && kibitzMode && report.elapsed > 10.0)
       PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 0);

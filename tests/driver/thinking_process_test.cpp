@@ -1,4 +1,8 @@
-// What the thinking lines tell a person at the board: a line that a table
+// What the thinking lines tell a person at the board. A search that a
+// command stops (the analysis left, a move arriving during the analysis or
+// the ponder search) shows nothing more of the iteration it cut off: its
+// lines are those of the same search run on undisturbed, up to the stop (the
+// search is the same node for node from a new game). And a line that a table
 // hit cut short is continued from the table's moves, in one line and in
 // several.
 #include <gtest/gtest.h>
@@ -54,7 +58,72 @@ bool ReadToDepth(EngineProcess& engine, int depth, std::vector<std::string>& lin
   return false;
 }
 
+// The lines of a stopped search must be those the search shows when it
+// runs on: a stray line of the iteration the stop cut off differs.
+void ExpectBeginningOf(const std::vector<Thought>& reference, const std::vector<Thought>& shown,
+                       const std::string& what) {
+  ASSERT_FALSE(shown.empty()) << what;
+  ASSERT_LE(shown.size(), reference.size()) << what << ": the stopped search went past the reference";
+  for (size_t i = 0; i < shown.size(); i++) EXPECT_EQ(shown[i].said, reference[i].said) << what << ", line " << i;
+}
+
 }  // namespace
+
+// "exit", and a move, during the analysis of the start position.
+TEST(ThinkingProcess, AnAnalysisStoppedShowsNothingOfTheIterationItCutOff) {
+  TempDir dir;
+  EngineProcess engine;
+  Start(engine, dir);
+  Send(engine, {"xboard", "post", "new", "force", "analyze"});
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadToDepth(engine, 9, lines));
+  Replies(engine, {"exit"});
+  lines.pop_back();  // the first line of depth 9: all before it is whole
+  const std::vector<Thought> reference = Thoughts(lines);
+
+  for (std::string stop : {"exit", "usermove e2e4"}) {
+    Send(engine, {"new", "force", "analyze"});
+    lines.clear();
+    ASSERT_TRUE(ReadToDepth(engine, 6, lines)) << stop;
+    // The ping waits for the stopped search's last word.
+    std::vector<std::string> more = Replies(engine, {stop});
+    lines.insert(lines.end(), more.begin(), more.end());
+    // After the move the analysis starts again at depth 1, on the new position.
+    std::vector<Thought> shown = Thoughts(lines);
+    for (size_t i = 1; i < shown.size(); i++)
+      if (shown[i].depth == 1) shown.resize(i);
+    ExpectBeginningOf(reference, shown, stop);
+    if (stop != "exit") Replies(engine, {"exit"});
+  }
+}
+
+// The engine's only move, then pondering on the guessed reply: the real
+// reply stops the ponder search.
+TEST(ThinkingProcess, APonderSearchStoppedByTheMoveShowsNothingOfTheIterationItCutOff) {
+  // White's knight must block the rook's check.
+  const char* const onlyMove = "6k1/pp3ppp/2n1b3/8/P7/1P5N/5PPP/r6K w - - 0 1";
+  TempDir dir;
+  EngineProcess engine;
+  Start(engine, dir);
+  Send(engine, {"xboard", "post", "hard", "time 600000", "otim 600000"});
+  std::vector<Thought> reference;
+  // The ponder search run on, then stopped by the reply at two depths.
+  for (int stopAt : {0, 7, 8}) {
+    Send(engine, {"new", "force", std::string("setboard ") + onlyMove, "go"});
+    ASSERT_EQ(ReadEngineMove(engine), "h3g1");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadToDepth(engine, stopAt == 0 ? 10 : stopAt, lines, true)) << "no ponder lines";
+    if (stopAt == 0) {
+      lines.pop_back();  // the first line of depth 10: all before it is whole
+      Replies(engine, {"force"});
+      reference = Thoughts(lines, true);
+      continue;
+    }
+    std::vector<std::string> more = Replies(engine, {"g8f8", "force"});
+    lines.insert(lines.end(), more.begin(), more.end());
+    ExpectBeginningOf(reference, Thoughts(lines, true), "the reply at depth " + std::to_string(stopAt));
+  }
+}
 
 // A position analysed before comes back out of the table at once: every
 // depth's line is whole (legal, more than one move), in one line and in two,
