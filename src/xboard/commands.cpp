@@ -479,6 +479,18 @@ static void CommandSd(const char*, const char* args) {
   fixedDepth = (int)ClampArgument(IntArgument(args, 0), 0, MAX_SEARCH_DEPTH, "sd");
 }
 
+// A position that cannot be searched is refused with the protocol's error
+// line and nothing more: interfaces send such positions for analysis
+// without a person asking (PyChess's look at the opponent's threats, right
+// after a check, has the side not to move in check), and one that shows
+// "tellusererror" as a pop-up would put one over the game each time. Until
+// "new" or a good position, nothing is searched: "analyze" waits, "go" and
+// moves are refused.
+static void RefuseIllegalPosition(const char* line) {
+  illegalPosition = 1;
+  printf("Error (illegal position): %s\n", line);
+}
+
 static void CommandSetboard(const char* line, const char*) {
   if (strlen(line) <= SETBOARD_FEN_OFFSET) {
     printf("Error (setboard): no position given\n");
@@ -493,8 +505,7 @@ static void CommandSetboard(const char* line, const char*) {
   // not playable until "new" or a good position, as for an illegal one.
   const char* rest = ReadFen(line + SETBOARD_FEN_OFFSET, mainBoard);
   if (!rest) {
-    illegalPosition = 1;
-    printf("tellusererror Illegal position\n");
+    RefuseIllegalPosition(line);
     return;
   }
   searchStartTime = ReadClock();
@@ -517,8 +528,8 @@ static void CommandSetboard(const char* line, const char*) {
   DisplayBoard(mainBoard, 1);
   // A king that can be captured (or a missing or second king) is no game:
   // searching it would only find the capture.
-  illegalPosition = !IsGamePosition(mainBoard);
-  if (illegalPosition) printf("tellusererror Illegal position\n");
+  illegalPosition = 0;
+  if (!IsGamePosition(mainBoard)) RefuseIllegalPosition(line);
 }
 
 // "memory N": the transposition table becomes N megabytes, within the

@@ -153,7 +153,35 @@ TEST(PyChess, AnEmptyBoardIsNoPositionAndQuiet) {
   Send(engine, {position, "analyze"});
   EXPECT_FALSE(ReadUntilPrefix(engine, " 2 ", nullptr).empty()) << "no analysis after a real position";
   lines = Replies(engine, {"exit", "setboard 4k3/8/8/8/8/8/8/4K2K w - - 0 1"});
-  EXPECT_TRUE(Contains(lines, "tellusererror Illegal position"));
+  EXPECT_TRUE(Contains(lines, "Error (illegal position): setboard 4k3/8/8/8/8/8/8/4K2K w - - 0 1"));
+}
+
+// PyChess's spy analyser shows the opponent's threat: it sends the position
+// with the other side to move, which right after a check (3.Bxf7+ here) has
+// the side not to move in check. The position is refused with the
+// protocol's error line, no pop-up ("tellusererror"), and nothing is
+// searched; the next position, sent as PyChess does after its "exit", is
+// analysed.
+TEST(PyChess, TheSpysPositionAfterACheckIsRefusedWithoutAPopUp) {
+  const std::string checked = "setboard r1bqkbnr/pppp1Bpp/2n5/4p3/4P3/8/PPPP1PPP/RNBQK1NR w KQkq - 0 3";
+  TempDir dir;
+  EngineProcess engine;
+  Start(engine, dir);
+  Handshake(engine, {"accepted usermove", "accepted setboard", "accepted ping", "accepted analyze"});
+  std::vector<std::string> lines = Replies(engine, {"force", checked, "post", "analyze"});
+  std::vector<std::string> more = ReadAvailable(engine, 500);
+  lines.insert(lines.end(), more.begin(), more.end());
+  std::vector<std::string> said;
+  for (const std::string& line : lines)
+    if (line[0] != '#') said.push_back(line);
+  EXPECT_EQ(said, std::vector<std::string>{"Error (illegal position): " + checked});
+
+  Send(engine, {"exit", "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "force",
+                "setboard r1bq1bnr/pppp1kpp/2n5/4p3/4P3/8/PPPP1PPP/RNBQK1NR b KQ - 0 4", "post", "analyze"});
+  lines.clear();
+  EXPECT_FALSE(ReadUntilPrefix(engine, " 3 ", &lines).empty()) << "no analysis of the next position";
+  EXPECT_FALSE(AnyStartsWith(lines, "tellusererror"));
+  EXPECT_FALSE(AnyStartsWith(lines, "Error"));
 }
 
 // ChessX turns down "usermove" and a dozen other features: that is no error,
