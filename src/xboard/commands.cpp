@@ -23,6 +23,7 @@
 #include "search/hash.h"
 #include "search/threads.h"
 #include "search/timectl.h"
+#include "xboard/help.h"
 #include "xboard/play.h"
 #include "xboard/takeback.h"
 
@@ -605,6 +606,13 @@ static void CommandPause(const char*, const char*) {
 
 static void CommandResume(const char*, const char*) { paused = 0; }
 
+// "help" and "help WORD", for a person at the console.
+static void CommandHelp(const char*, const char* args) {
+  char word[COMMAND_WORD_SIZE];
+  NextWord(args, word, sizeof word);
+  PrintHelp(word);
+}
+
 static const CommandRow commandTable[] = {
     {"xboard", CommandXboard},
     {"uci", CommandUci},
@@ -652,7 +660,15 @@ static const CommandRow commandTable[] = {
     {"exit", CommandExit},
     {"setboard", CommandSetboard},
     {"variant", CommandVariant},
+    {"help", CommandHelp},
 };
+
+int InterpreterCommandWords(const char** words, int most) {
+  int count = 0;
+  for (const CommandRow& row : commandTable)
+    if (count < most) words[count++] = row.word;
+  return count + DiagnosticCommandWords(words + count, most - count);
+}
 
 // Removes the line end (LF or CR-LF) kept with a line in the ring.
 static void StripLineEnd(char* line) {
