@@ -86,6 +86,34 @@ TEST(GnomeChess, PlaysWithBareMovesAndNoProtover) {
   EXPECT_EQ(NonProtocolLines(lines), std::vector<std::string>{});
 }
 
+// gnome-chess with the README's engines.conf entry: the difficulty's lines
+// after "xboard" and "random", then each move as "force", the move, "go".
+// At "hard" ("st 1") each reply comes within its second, whatever the
+// engine's own clock says, so a short game is not lost on time; at "easy"
+// ("sd 2") at once.
+TEST(GnomeChess, TheReadmeEntryKeepsEachMoveShort) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"hard", "st 1"}, std::vector<std::string>{"easy", "sd 2"}}) {
+    TempDir dir;
+    EngineProcess engine;
+    Start(engine, dir);
+    Send(engine, {"xboard", "random"});
+    Send(engine, options);
+    std::vector<std::string> moves;
+    for (const char* white : {"e2e4", "g1f3", "f1c4"}) {
+      std::vector<std::string> legal = LegalMoves(START_FEN, moves);
+      moves.push_back(Contains(legal, white) ? white : legal[0]);
+      const long long sent = NowMs();
+      Send(engine, {"force", moves.back(), "go"});
+      const std::string reply = ReadEngineMove(engine);
+      const long long took = NowMs() - sent;
+      ASSERT_TRUE(Contains(LegalMoves(START_FEN, moves), reply)) << reply;
+      moves.push_back(reply);
+      EXPECT_LT(took, options[1] == "st 1" ? 2500 : 1000) << options[1] << " " << reply;
+    }
+  }
+}
+
 // PyChess plays its book moves itself, then sends the position with the real
 // half-move clock and move number: the move count of a moves-per-session
 // control and the fifty-move count continue from them.
