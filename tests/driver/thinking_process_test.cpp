@@ -47,10 +47,11 @@ std::vector<Thought> Thoughts(const std::vector<std::string>& lines, bool ponder
 
 // Reads until a thinking line (of a ponder search when ponder) of depth or
 // deeper; every line read goes to lines.
+// (The sanitizer builds search some twenty times slower.)
 bool ReadToDepth(EngineProcess& engine, int depth, std::vector<std::string>& lines, bool ponder = false) {
-  const long long deadline = NowMs() + 60000;
+  const long long deadline = NowMs() + 300000;
   std::string line;
-  while (NowMs() < deadline && ReadLine(engine, line, 30000)) {
+  while (NowMs() < deadline && ReadLine(engine, line, 120000)) {
     lines.push_back(line);
     std::vector<Thought> t = Thoughts({line}, ponder);
     if (!t.empty() && t[0].depth >= depth) return true;
@@ -76,15 +77,20 @@ TEST(ThinkingProcess, AnAnalysisStoppedShowsNothingOfTheIterationItCutOff) {
   Start(engine, dir);
   Send(engine, {"xboard", "post", "new", "force", "analyze"});
   std::vector<std::string> lines;
-  ASSERT_TRUE(ReadToDepth(engine, 9, lines));
+  ASSERT_TRUE(ReadToDepth(engine, 8, lines));
   Replies(engine, {"exit"});
-  lines.pop_back();  // the first line of depth 9: all before it is whole
+  lines.pop_back();  // the first line of depth 8: all before it is whole
   const std::vector<Thought> reference = Thoughts(lines);
 
-  for (std::string stop : {"exit", "usermove e2e4"}) {
+  // Stopped once the first line of depth 5, or 6, is out.
+  const struct {
+    std::string stop;
+    int depth;
+  } stops[] = {{"exit", 5}, {"usermove e2e4", 5}, {"exit", 6}, {"usermove e2e4", 6}};
+  for (const auto& [stop, depth] : stops) {
     Send(engine, {"new", "force", "analyze"});
     lines.clear();
-    ASSERT_TRUE(ReadToDepth(engine, 6, lines)) << stop;
+    ASSERT_TRUE(ReadToDepth(engine, depth, lines)) << stop;
     // The ping waits for the stopped search's last word.
     std::vector<std::string> more = Replies(engine, {stop});
     lines.insert(lines.end(), more.begin(), more.end());
@@ -92,7 +98,7 @@ TEST(ThinkingProcess, AnAnalysisStoppedShowsNothingOfTheIterationItCutOff) {
     std::vector<Thought> shown = Thoughts(lines);
     for (size_t i = 1; i < shown.size(); i++)
       if (shown[i].depth == 1) shown.resize(i);
-    ExpectBeginningOf(reference, shown, stop);
+    ExpectBeginningOf(reference, shown, stop + " after depth " + std::to_string(depth));
     if (stop != "exit") Replies(engine, {"exit"});
   }
 }
