@@ -40,35 +40,66 @@ int UserFolder(char* path, int create) {
   return 1;
 }
 
-// The installed default settings beside the running binary: PREFIX/games/
-// quorvel reads PREFIX/share/games/quorvel/Quorvel.rc.
-static int InstalledSettingsFile(char* path) {
-  char binary[PATH_SIZE];
-  ssize_t length = readlink("/proc/self/exe", binary, sizeof binary - 1);
+// The running binary's own path into path of PATH_SIZE bytes; 0 when the
+// system does not tell it.
+static int OwnBinaryPath(char* path) {
+  ssize_t length = readlink("/proc/self/exe", path, PATH_SIZE - 1);
   if (length <= 0) return 0;
-  binary[length] = 0;
-  // Two steps up from the binary: its folder, then that folder's parent.
-  for (int up = 0; up < 2; up++) {
-    char* slash = strrchr(binary, '/');
-    if (slash == nullptr) return 0;
-    *slash = 0;
+  path[length] = 0;
+  return 1;
+}
+
+// Cuts the last name off a path ("/a/b/c" becomes "/a/b", "/a" becomes ""
+// for the root folder). 0 when the path names no folder.
+static int CutLastName(char* path) {
+  char* slash = strrchr(path, '/');
+  if (slash == nullptr) return 0;
+  *slash = 0;
+  return 1;
+}
+
+static const char* const SETTINGS_NAME = "Quorvel.rc";
+
+// Adds folder/rest to the candidates unless they are full or the name is
+// too long for a path.
+static void AddCandidate(char (*candidates)[PATH_SIZE], int& count, int most, const char* folder, const char* rest) {
+  if (count >= most) return;
+  int written = snprintf(candidates[count], PATH_SIZE, "%s/%s", folder, rest);
+  if (written > 0 && written < PATH_SIZE) count++;
+}
+
+int SettingsFileCandidates(const char* binaryPath, char (*candidates)[PATH_SIZE], int most) {
+  int count = 0;
+  AddCandidate(candidates, count, most, ".", SETTINGS_NAME);
+  char folder[PATH_SIZE];
+  if (UserFolder(folder, 0)) AddCandidate(candidates, count, most, folder, SETTINGS_NAME);
+  if (binaryPath == nullptr || strlen(binaryPath) >= PATH_SIZE) return count;
+  // The binary's folder, and the one above it: a build folder inside the
+  // source tree (source/build/quorvel) finds source/Quorvel.rc.
+  strcpy(folder, binaryPath);
+  if (!CutLastName(folder)) return count;
+  AddCandidate(candidates, count, most, folder, SETTINGS_NAME);
+  if (!CutLastName(folder)) return count;
+  AddCandidate(candidates, count, most, folder, SETTINGS_NAME);
+  // Installed as PREFIX/games/quorvel: PREFIX/share/games/quorvel/Quorvel.rc.
+  AddCandidate(candidates, count, most, folder, "share/games/quorvel/Quorvel.rc");
+  return count;
+}
+
+int FindSettingsFileFor(const char* binaryPath, char* path) {
+  char candidates[SETTINGS_CANDIDATES][PATH_SIZE];
+  const int count = SettingsFileCandidates(binaryPath, candidates, SETTINGS_CANDIDATES);
+  for (int i = 0; i < count; i++) {
+    if (RegularFileStatus(candidates[i]) == 1) {
+      strcpy(path, candidates[i]);
+      return 1;
+    }
   }
-  int written = snprintf(path, PATH_SIZE, "%s/share/games/quorvel/Quorvel.rc", binary);
-  return written > 0 && written < PATH_SIZE;
+  path[0] = 0;
+  return 0;
 }
 
 int FindSettingsFile(char* path) {
-  static const char* const NAME = "Quorvel.rc";
-  if (RegularFileStatus(NAME) == 1) {
-    snprintf(path, PATH_SIZE, "./%s", NAME);
-    return 1;
-  }
-  char folder[PATH_SIZE];
-  if (UserFolder(folder, 0)) {
-    int written = snprintf(path, PATH_SIZE, "%s/%s", folder, NAME);
-    if (written > 0 && written < PATH_SIZE && RegularFileStatus(path) == 1) return 1;
-  }
-  if (InstalledSettingsFile(path) && RegularFileStatus(path) == 1) return 1;
-  path[0] = 0;
-  return 0;
+  char binary[PATH_SIZE];
+  return FindSettingsFileFor(OwnBinaryPath(binary) ? binary : nullptr, path);
 }

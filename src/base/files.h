@@ -23,9 +23,18 @@ constexpr int PATH_SIZE = 4096;
 // With create, the folder is made when it is missing.
 int UserFolder(char* path, int create);
 
-// The settings file Quorvel.rc, the first that exists of: the working
-// folder's, the user's (~/.quorvel/Quorvel.rc) and the installed default
-// (PREFIX/share/games/quorvel/Quorvel.rc, PREFIX found from the running
-// binary, which lies in PREFIX/games). Its name goes into path of PATH_SIZE
-// bytes; 0 when there is none.
+// The settings file Quorvel.rc, the first that exists of the candidates
+// below for the running binary. Its name goes into path of PATH_SIZE bytes;
+// 0 when there is none.
 int FindSettingsFile(char* path);
+// The same for a binary at binaryPath (nullptr when its place is unknown).
+int FindSettingsFileFor(const char* binaryPath, char* path);
+
+// The names Quorvel.rc is looked for under, in order, for a binary at
+// binaryPath (nullptr when unknown): the working folder's ("./Quorvel.rc"),
+// the user's (~/.quorvel/Quorvel.rc), the one beside the binary, the one in
+// the folder above it (a build folder inside the source tree), and the
+// installed default (PREFIX/share/games/quorvel/Quorvel.rc for a binary in
+// PREFIX/games). At most most names go into candidates; returns how many.
+constexpr int SETTINGS_CANDIDATES = 5;
+int SettingsFileCandidates(const char* binaryPath, char (*candidates)[PATH_SIZE], int most);

@@ -58,9 +58,23 @@ static void ApplyConfigLine(const char* line) {
 
 char settingsFile[PATH_SIZE];
 
+// The settings of the shipped Quorvel.rc (a test reads that file and
+// compares).
+static const char* const SHIPPED_BOOK = "/usr/share/games/gnuchess/book.bin";
+static const int SHIPPED_HASH_MEGABYTES = 64;
+static const int SHIPPED_RESIGN_THRESHOLD = 1000;
+
+void ApplyShippedSettings() {
+  hashEntries = (uint32_t)((uint64_t)SHIPPED_HASH_MEGABYTES * 1000000u / HASH_SIZING_BYTES);
+  resignThreshold = SHIPPED_RESIGN_THRESHOLD;
+  kibitzMode = 0;
+  if (RegularFileStatus(SHIPPED_BOOK) == 1) snprintf(bookName, sizeof bookName, "%s", SHIPPED_BOOK);
+}
+
 int ReadConfig() {
   if (!FindSettingsFile(settingsFile)) {
     printf("# No Quorvel.rc found: default settings.\n");
+    ApplyShippedSettings();
     return 1;
   }
   FILE* file = fopen(settingsFile, "r");

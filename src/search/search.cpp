@@ -29,6 +29,8 @@ thread_local constinit int selDepth = 0;
 
 thread_local constinit int bestRoot = 0;
 thread_local constinit int bestRootScore = 0;
+thread_local constinit Line bestRootLine = {};
+thread_local constinit int bestRootFound = 0;
 thread_local constinit int rootMoveIndex = 0;
 thread_local constinit Line solutionLine = {};
 thread_local constinit double solutionTime = 0;
@@ -315,8 +317,10 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       if (root && endSearch < 3) {
         bestRoot = i;
         bestRootScore = v;
+        bestRootLine = line;
+        bestRootFound = 1;
         double t = ElapsedSince(searchStartTime);
-        ReportThinking(THINKING_NEW_BEST, rootDepth / 10, t, v, line);
+        ReportThinking(THINKING_NEW_BEST, rootDepth / 10, t, v, line, board);
         if (helperIndex == 0 && t <= comptime) {
           solutionLine = line;
           solutionTime = t;

@@ -26,6 +26,12 @@ extern thread_local constinit int rootDepth;
 // Written at the root for the analysers.
 extern thread_local constinit int bestRoot;
 extern thread_local constinit int bestRootScore;
+// The line of the last new best root move (written with bestRoot and
+// bestRootScore), and whether the root search under way has found one: set
+// to 0 before each root search, it tells what of a search cut off by a stop
+// was searched to its end.
+extern thread_local constinit Line bestRootLine;
+extern thread_local constinit int bestRootFound;
 // Index in rootMoves of the root move being searched.
 extern thread_local constinit int rootMoveIndex;
 extern thread_local constinit Line solutionLine;

@@ -14,6 +14,7 @@
 #include "moves/makemove.h"
 #include "search/gameend.h"
 #include "search/hash.h"
+#include "search/tableline.h"
 #include "search/timectl.h"
 
 thread_local constinit Move rootMoves[256] = {};
@@ -29,42 +30,92 @@ static const int RESEARCH_MARGIN = 20;
 
 thread_local constinit int multiPvLine = 0;
 
+// The line last shown, the searched line it was continued from, its depth
+// and root: a report of the same line (an iteration's end repeats its last
+// new best) shows the same moves, whatever the table holds by then.
+static thread_local constinit Line continuedFrom = {};
+static thread_local constinit Line continued = {};
+static thread_local constinit int continuedPly = 0;
+static thread_local constinit u64 continuedRoot = 0;
+
+static bool SameLine(const Line& a, const Line& b) {
+  return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
+}
+
+void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
+  if (!thinkingHook || helperIndex != 0) return;
+  const Line* shown = &line;
+  if (kind != THINKING_STOPPED) {
+    if (ply != continuedPly || root.hashkey != continuedRoot || !SameLine(line, continuedFrom)) {
+      continuedFrom = line;
+      continuedPly = ply;
+      continuedRoot = root.hashkey;
+      ContinueLineFromTable(root, line, ply, continued);
+    }
+    shown = &continued;
+  }
+  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, selDepth, 0, 0, bound, multiPvLine});
+}
+
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
 static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   rootDepth = 10 * k;
   killerPly = 0;
   searchError = 0;
+  // What the iteration starts from: its line and score when a stop cuts it
+  // off before any of its root moves is searched to the end.
+  const Line startLine = rootLine;
+  const int startScore = lastRootScore;
+  bestRootFound = 0;
 
   int v = Search(board, rootDepth, alpha, beta, 0, rootLine);
   lastRootScore = v;
   // What the iteration reports: a bound (with the failed window's score)
-  // when the window failed and no re-search finished.
+  // when the window failed and was not searched again (a ponder search).
   int bound = SCORE_EXACT;
   int boundScore = v;
   if (v <= alpha && !inPonder && endSearch != 3) {
     if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_UPPER);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, board, SCORE_UPPER);
     v = Search(board, rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, rootLine);
     lastRootScore = v;
     alpha = -FULL_WINDOW;
-    if (endSearch != 0) bound = SCORE_UPPER;
   } else if (v <= alpha) {
     bound = SCORE_UPPER;
   }
   if (v >= beta && !inPonder) {
-    if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, SCORE_LOWER);
+    // A stop makes the move it cut off return beta: that is no fail high.
+    if (endSearch != 3) {
+      if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
+      ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, board, SCORE_LOWER);
+    }
     boundScore = v;
     v = Search(board, rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, rootLine);
     lastRootScore = v;
-    bound = endSearch != 0 ? SCORE_LOWER : SCORE_EXACT;
   } else if (v >= beta) {
     bound = SCORE_LOWER;
     boundScore = v;
   }
 
-  if (endSearch == 0 && inPonder == 0) {
+  if (endSearch != 0) {
+    // A stop cut the iteration off. The root move it was searching has no
+    // score or line to trust, nor has a window that failed without its
+    // re-search: the iteration keeps, and reports, only what it searched
+    // to the end, its last new best (whose line went out when it was
+    // found), or else the line it started from.
+    if (bestRootFound) {
+      rootLine = bestRootLine;
+      lastRootScore = bestRootScore;
+    } else {
+      rootLine = startLine;
+      lastRootScore = startScore;
+    }
+    ReportThinking(THINKING_STOPPED, k, ElapsedSince(searchStartTime), lastRootScore, rootLine, board);
+    return lastRootScore;
+  }
+
+  if (inPonder == 0) {
     if (!VerifyBoard(board)) printf("Problem: Search has corrupted mainBoard\n");
     if (searchError) {
       printf("Search ErrorU back at root.\n");
@@ -79,7 +130,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   }
 
   ReportThinking(THINKING_ITERATION, rootDepth / 10, ElapsedSince(searchStartTime),
-                 bound == SCORE_EXACT ? lastRootScore : boundScore, rootLine, bound);
+                 bound == SCORE_EXACT ? lastRootScore : boundScore, rootLine, board, bound);
   return lastRootScore;
 }
 
@@ -91,6 +142,8 @@ int RootSearch(int k, Board& board) {
     // A new search: the lines of an earlier one belong to another position
     // and must never show up in this one's thinking or results.
     rootLine.count = 0;
+    lastRootScore = 0;
+    continuedPly = 0;
     solutionLine.count = 0;
     solutionDepth = 0;
     solutionTime = 0;
@@ -124,6 +177,15 @@ static int MultiPvIteration(int k, Board& board, int lines) {
       v = RootSearch(k, board);
     } else {
       bestRoot = 0;
+      // The line starts from what it was at the iteration before (what a
+      // stop leaves it with when none of its moves is searched to the end).
+      if (k == 1) {
+        rootLine.count = 0;
+        lastRootScore = 0;
+      } else {
+        rootLine = pvLines[p];
+        lastRootScore = pvScores[p];
+      }
       v = k == 1 ? RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW)
                  : RootWindowSearch(k, board, pvScores[p] - ASPIRATION, pvScores[p] + ASPIRATION);
     }
@@ -270,7 +332,8 @@ void SearchPosition(const SearchLimits& limits) {
     inSearch = k;
     v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
     elapsed = ElapsedSince(searchStartTime);
-    if (!inPonder) ReportThinking(THINKING_KIBITZ, rootDepth / 10, elapsed, v, rootLine);
+    // Only an iteration that ended by itself is kibitzed.
+    if (!inPonder && endSearch == 0) ReportThinking(THINKING_KIBITZ, rootDepth / 10, elapsed, v, rootLine, board);
     if (endSearch != 0) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", endSearch);
       break;

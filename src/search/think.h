@@ -26,12 +26,11 @@ void HelperSearch(Board& board, int maxDepth, int index);
 extern thread_local constinit int multiPvLine;
 
 // Hands a thinking report of the main thread to the installed hook; the
-// nodes are those of every thread. Helpers report nothing.
-inline void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line,
-                           int bound = SCORE_EXACT) {
-  if (thinkingHook && helperIndex == 0)
-    thinkingHook({kind, ply, elapsed, score, SearchedNodes(), &line, selDepth, 0, 0, bound, multiPvLine});
-}
+// nodes are those of every thread, the line is continued from the table
+// (see ContinueLineFromTable) from root, the position the line starts from.
+// Helpers report nothing.
+void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root,
+                    int bound = SCORE_EXACT);
 
 // Tells the installed hook that the search of a root move begins (with the
 // line as it stands, so that a hook may read any report's line).

@@ -232,22 +232,22 @@ static void UciThinking(const ThinkingReport& report) {
       SendInfo(report.ply, report.selDepth, report.score, SCORE_EXACT, report.multiPv, *report.line, report.nodes, 1);
       return;
     case THINKING_BOUND:
-      if (endSearch != 3)
-        SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line, report.nodes,
-                 1);
+      SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line, report.nodes, 1);
       return;
-    case THINKING_ITERATION: {
-      // An iteration cut off by a stop has no score or line to trust: the
-      // best line's report repeats the last good one with the nodes of the
-      // whole search; the other lines keep what they sent.
-      const int trusted = endSearch != 3 && report.line->count > 0;
+    case THINKING_ITERATION:
+    case THINKING_STOPPED: {
+      // An iteration cut off by a stop, or one that ended without a line,
+      // has nothing new to send: the best line's last report goes out again
+      // with the nodes of the whole search; the other lines keep what they
+      // sent.
+      const int fresh = report.kind == THINKING_ITERATION && report.line->count > 0;
       if (report.multiPv > 1) {
-        if (trusted)
+        if (fresh)
           SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line,
                    report.nodes, 0);
         return;
       }
-      if (trusted) {
+      if (fresh) {
         bestLine = *report.line;
         bestLineDepth = report.ply;
         bestLineScore = report.score;
@@ -255,7 +255,7 @@ static void UciThinking(const ThinkingReport& report) {
       }
       if (bestLine.count > 0)
         SendInfo(bestLineDepth, report.selDepth, bestLineScore, bestLineBound, report.multiPv, bestLine, report.nodes,
-                 !trusted);
+                 !fresh);
       return;
     }
     default:

@@ -198,10 +198,10 @@ static const int MATE_REPORTED = 100000;
 static const int MATE_FOUND = 30000;
 
 void XboardThinking(const ThinkingReport& report) {
-  // A UCI currmove report, a bound before a re-search, and the new best
-  // moves of the lines after the first have no thinking line: each line
-  // gets one when its iteration ends.
-  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
+  // A UCI currmove report, a bound before a re-search, an iteration cut off
+  // by a stop, and the new best moves of the lines after the first have no
+  // thinking line: each line gets one when its iteration ends.
+  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND || report.kind == THINKING_STOPPED) return;
   if (report.kind == THINKING_NEW_BEST && report.multiPv > 1) return;
   // Nothing of a dropped search, nor of the one-ply search that guesses the
   // opponent's move before pondering (it is not of the game position).

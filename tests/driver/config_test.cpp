@@ -122,17 +122,26 @@ TEST(ReadConfig, OverLongLineCountsOnce) {
   EXPECT_EQ(hashEntries, DEFAULT_HASH_ENTRIES);
 }
 
-TEST(ReadConfig, MissingFileIsReported) {
-  int result = -1;
-  const char* home = getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  TempDir emptyHome;
-  setenv("HOME", emptyHome.path.c_str(), 1);
-  EXPECT_EQ(RunConfig(nullptr, &result), "# No Quorvel.rc found: default settings.\n");
-  if (home) setenv("HOME", savedHome.c_str(), 1);
-  EXPECT_STREQ(settingsFile, "");
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(hashEntries, DEFAULT_HASH_ENTRIES);
+// With no settings file found (the process test of the start-up covers
+// that) the settings are those of the shipped Quorvel.rc, its book
+// included when it is on the machine.
+TEST(ReadConfig, WithoutAFileTheSettingsAreThoseOfTheShippedFile) {
+  const std::string shipped = std::string(QUORVEL_SOURCE_DIR) + "/Quorvel.rc";
+  const bool bookThere = access("/usr/share/games/gnuchess/book.bin", R_OK) == 0;
+  std::string read = RunConfig(ReadTextFile(shipped).c_str());
+  const uint32_t entries = hashEntries;
+  const int resign = resignThreshold, kibitz = kibitzMode;
+  const std::string book = bookName;
+  EXPECT_NE(read, "");  // it names its settings
+
+  hashEntries = 1;
+  resignThreshold = kibitzMode = 0;
+  bookName[0] = 0;
+  EXPECT_EQ(CaptureOutput([] { ApplyShippedSettings(); }), "");  // quietly
+  EXPECT_EQ(hashEntries, entries);
+  EXPECT_EQ(resignThreshold, resign);
+  EXPECT_EQ(kibitzMode, kibitz);
+  EXPECT_EQ(std::string(bookName), bookThere ? book : "");
 }
 
 TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
