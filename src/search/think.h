@@ -24,19 +24,21 @@ void HelperSearch(Board& board, int maxDepth, int index);
 
 // The rank (from 1) of the line being searched when several are, 0 for one.
 extern thread_local constinit int multiPvLine;
+// The lines reported: a playing level searches more lines than it shows.
+extern thread_local constinit int reportedLines;
 
 // Hands a thinking report of the main thread to the installed hook; the
 // nodes are those of every thread. Helpers report nothing.
 inline void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line,
                            int bound = SCORE_EXACT) {
-  if (thinkingHook && helperIndex == 0)
+  if (thinkingHook && helperIndex == 0 && multiPvLine <= reportedLines)
     thinkingHook({kind, ply, elapsed, score, SearchedNodes(), &line, selDepth, 0, 0, bound, multiPvLine});
 }
 
 // Tells the installed hook that the search of a root move begins (with the
 // line as it stands, so that a hook may read any report's line).
 inline void ReportRootMove(Move move, int number) {
-  if (thinkingHook && helperIndex == 0)
+  if (thinkingHook && helperIndex == 0 && multiPvLine <= reportedLines)
     thinkingHook({THINKING_ROOT_MOVE, rootDepth / 10, 0, 0, SearchedNodes(), &rootLine, selDepth, move, number, SCORE_EXACT,
                   multiPvLine});
 }

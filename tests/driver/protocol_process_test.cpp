@@ -26,6 +26,8 @@ TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
       // The settings of Quorvel.rc (none here: no book, resign 0, kibitz off).
       "feature option=\"Book file -file \"", "feature option=\"Resign threshold -spin 0 0 32000\"",
       "feature option=\"Kibitz -check 0\"", "feature option=\"MultiPV -spin 1 1 16\"",
+      "feature option=\"UCI_LimitStrength -check 0\"", "feature option=\"UCI_Elo -spin 2500 800 2500\"",
+      "feature option=\"Level Seed -spin 0 0 2147483647\"",
   };
   std::string line;
   for (const std::string& expected : features) {
