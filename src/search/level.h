@@ -12,7 +12,7 @@
 // the scale the levels were calibrated on (Stockfish 15.1's UCI_Elo, at
 // 10 s + 0.1 s a game, one thread); a level at or above it is full strength.
 constexpr int LEVEL_ELO_MIN = 800;
-constexpr int LEVEL_ELO_MAX = 2500;
+constexpr int LEVEL_ELO_MAX = 1800;
 
 // The settings, process-wide: UCI_LimitStrength, UCI_Elo, and the seed of
 // the level's choices (0: a seed drawn once per run from the clock).

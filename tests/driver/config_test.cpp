@@ -113,15 +113,16 @@ TEST(ReadConfig, LevelKeywords) {
     const char* text;
     int limitStrength, elo;
     uint32_t seed;
-    const char* output;
+    std::string output;
   };
+  const std::string refused = "Error (elo must be 800 to " + std::to_string(LEVEL_ELO_MAX) + "): ";
+  const std::string tooHigh = "elo " + std::to_string(LEVEL_ELO_MAX + 1) + "\nelo 12x\n";
   const Case cases[] = {
       {"limitstrength on\nelo 1200\nlevelseed 77\n", 1, 1200, 77, ""},
       {"limitstrength 1\n", 1, LEVEL_ELO_MAX, 0, ""},
       {"limitstrength yes\n", 0, LEVEL_ELO_MAX, 0, "Error (limitstrength must be on or off): yes\n"},
-      {"elo 800\nelo 799\n", 0, 800, 0, "Error (elo must be 800 to 2500): 799\n"},
-      {"elo 2501\nelo 12x\n", 0, LEVEL_ELO_MAX, 0,
-       "Error (elo must be 800 to 2500): 2501\nError (elo must be 800 to 2500): 12x\n"},
+      {"elo 800\nelo 799\n", 0, 800, 0, refused + "799\n"},
+      {tooHigh.c_str(), 0, LEVEL_ELO_MAX, 0, refused + std::to_string(LEVEL_ELO_MAX + 1) + "\n" + refused + "12x\n"},
       {"levelseed -3\n", 0, LEVEL_ELO_MAX, 0, "Error (levelseed must be 0 to 2147483647): -3\n"},
   };
   for (const Case& c : cases) {

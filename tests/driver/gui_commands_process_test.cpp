@@ -13,6 +13,7 @@
 #include "moves/movetext.h"
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/level.h"
 
 namespace {
 
@@ -324,7 +325,7 @@ TEST(GuiCommandsProcess, MemoryAndOptionsApplyTheSettings) {
       {"option Hash=5", {"Error (unknown option): Hash"}},
       {"option UCI_LimitStrength=1", {}},
       {"option UCI_LimitStrength=maybe", {"Error (limitstrength must be on or off): maybe"}},
-      {"option UCI_Elo=799", {"Error (elo must be 800 to 2500): 799"}},
+      {"option UCI_Elo=799", {"Error (elo must be 800 to " + std::to_string(LEVEL_ELO_MAX) + "): 799"}},
       {"option UCI_Elo=800", {}},
       {"option Level Seed=4", {}},
       {"option Level Seed=-4", {"Error (levelseed must be 0 to 2147483647): -4"}},

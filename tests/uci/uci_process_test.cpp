@@ -10,6 +10,7 @@
 
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/level.h"
 #include "search/threads.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 const std::regex UCI_LINE(
     "id (name|author) .+|option name .+ type .+|uciok|readyok|info .+|bestmove [a-h1-8qrbn0]{4,5}( ponder "
     "[a-h1-8qrbn]{4,5})?");
+// The full strength's Elo, the top of UCI_Elo.
+const std::string MAX_ELO = std::to_string(LEVEL_ELO_MAX);
 const std::regex NODES_FIELD(".* nodes ([0-9]+) .*");
 const std::regex DEPTH_FIELD("info depth ([0-9]+) .*");
 const std::regex SCORE_FIELD(".* score (cp -?[0-9]+|mate -?[0-9]+) .*");
@@ -142,7 +145,7 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "option name UCI_AnalyseMode type check default false",
       "option name UCI_Chess960 type check default false",
       "option name UCI_LimitStrength type check default false",
-      "option name UCI_Elo type spin default 2500 min 800 max 2500",
+      "option name UCI_Elo type spin default " + MAX_ELO + " min 800 max " + MAX_ELO,
       "option name Level Seed type spin default 0 min 0 max 2147483647",
       "uciok",
   };
@@ -173,7 +176,7 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
       {"setoption name UCI_LimitStrength value true", {}},
       {"setoption name UCI_LimitStrength value 1", {"info string UCI_LimitStrength: \"1\" is not true or false; unchanged"}},
       {"setoption name UCI_Elo value 1500", {}},
-      {"setoption name UCI_Elo value 799", {"info string UCI_Elo: 799 is outside 800 to 2500; unchanged"}},
+      {"setoption name UCI_Elo value 799", {"info string UCI_Elo: 799 is outside 800 to " + MAX_ELO + "; unchanged"}},
       {"setoption name Level Seed value 99", {}},
       {"setoption name Level Seed value -1", {"info string Level Seed: -1 is outside 0 to 2147483647; unchanged"}},
       {"setoption name Contempt value 20", {"info string unknown option \"Contempt\""}},
@@ -1045,7 +1048,7 @@ std::vector<std::string> SearchLines(const std::vector<std::string>& options, co
 TEST(UciProcess, LevelsReplayWithAFixedSeedAndLeaveFullStrengthAlone) {
   const std::vector<std::string> full = SearchLines({}, "go depth 7");
   EXPECT_EQ(SearchLines({"setoption name UCI_Elo value 800"}, "go depth 7"), full);
-  EXPECT_EQ(SearchLines({"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value 2500"},
+  EXPECT_EQ(SearchLines({"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + MAX_ELO},
                         "go depth 7"),
             full);
 
@@ -1067,7 +1070,7 @@ TEST(UciProcess, LevelsKeepTheLimitsAndTakeAMateInOne) {
   EngineProcess engine;
   StartUci(engine, dir);
   Send(engine, {"setoption name UCI_LimitStrength value true"});
-  for (int elo : {800, 1500, 2200, 2499}) {
+  for (int elo : {800, 1300, LEVEL_ELO_MAX - 1}) {
     Send(engine, {"setoption name UCI_Elo value " + std::to_string(elo)});
     GoResult timed = Go(engine, "position startpos moves d2d4 d7d5", "go movetime 300");
     EXPECT_FALSE(timed.bestmove.empty()) << elo;
