@@ -12,7 +12,7 @@
 // the scale the levels were calibrated on (Stockfish 15.1's UCI_Elo, at
 // 10 s + 0.1 s a game, one thread); a level at or above it is full strength.
 constexpr int LEVEL_ELO_MIN = 800;
-constexpr int LEVEL_ELO_MAX = 1800;
+constexpr int LEVEL_ELO_MAX = 1790;
 
 // The settings, process-wide: UCI_LimitStrength, UCI_Elo, and the seed of
 // the level's choices (0: a seed drawn once per run from the clock).
@@ -27,7 +27,7 @@ int PlayingElo();
 // What a level does: the nodes after which no further iteration starts
 // (an iteration under way may finish, up to LEVEL_NODES_HARD times the
 // budget), the best root moves it searches, and how far a worse move's
-// score may fall behind the best one's and still be chosen: a move 
+// score may fall behind the best one's and still be chosen: a move
 // `spread` centipawns worse is chosen e (2.718) times less often than the
 // best, and none more than `reach` centipawns worse.
 struct LevelParameters {
