@@ -25,7 +25,7 @@ struct LevelAnchor {
   int reach;
 };
 static const LevelAnchor LEVEL_ANCHORS[] = {
-    {800, 1000, 65, 350},   {1000, 2500, 52, 300},   {1200, 5000, 42, 250},
+    {800, 1150, 62, 350},   {1000, 3000, 49, 300},   {1200, 6500, 39, 250},
     {1400, 14000, 29, 200}, {1600, 100000, 10, 60}, {LEVEL_ELO_MAX, 300000, 4, 30},
 };
 static const int LEVEL_LINES = 4;
