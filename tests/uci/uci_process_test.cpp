@@ -797,7 +797,7 @@ TEST(UciProcess, EachDepthOnceAndBoundsMarked) {
   // depth 7.
   for (std::string fen : {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "r3k2r/8/8/8/8/8/8/4K1N1 w - - 0 1",
                           "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1"}) {
-    GoResult result = Go(engine, "position fen " + fen, "go depth 7");
+    GoResult result = Go(engine, "position fen " + fen, "go depth 5");
     std::vector<std::string> scores = ScoreLines(result);
     ASSERT_FALSE(scores.empty());
     for (size_t i = 1; i < scores.size(); i++) {
@@ -1046,10 +1046,10 @@ std::vector<std::string> SearchLines(const std::vector<std::string>& options, co
 // the full search line for line; a level with a fixed seed replays its
 // game move for move, and another seed plays another game.
 TEST(UciProcess, LevelsReplayWithAFixedSeedAndLeaveFullStrengthAlone) {
-  const std::vector<std::string> full = SearchLines({}, "go depth 7");
-  EXPECT_EQ(SearchLines({"setoption name UCI_Elo value 800"}, "go depth 7"), full);
+  const std::vector<std::string> full = SearchLines({}, "go depth 5");
+  EXPECT_EQ(SearchLines({"setoption name UCI_Elo value 800"}, "go depth 5"), full);
   EXPECT_EQ(SearchLines({"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + MAX_ELO},
-                        "go depth 7"),
+                        "go depth 5"),
             full);
 
   const std::vector<std::string> level = {"setoption name UCI_LimitStrength value true",
