@@ -118,7 +118,8 @@ def play_row(args, row):
         command = match_command(args, row, work)
         print(f"# {row}: {shlex.join(command)}", flush=True)
         wins = draws = losses = forfeits = 0
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        # fastchess leaves its config.json in its working folder: the temporary one.
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, cwd=work)
         for line in process.stdout:
             match = FINISHED.match(line)
             if not match:
