@@ -797,7 +797,7 @@ TEST(UciProcess, EachDepthOnceAndBoundsMarked) {
   // depth 7.
   for (std::string fen : {"k7/8/2K5/8/8/8/8/7R w - - 0 1", "r3k2r/8/8/8/8/8/8/4K1N1 w - - 0 1",
                           "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 0 1"}) {
-    GoResult result = Go(engine, "position fen " + fen, "go depth 5");
+    GoResult result = Go(engine, "position fen " + fen, "go depth 7");
     std::vector<std::string> scores = ScoreLines(result);
     ASSERT_FALSE(scores.empty());
     for (size_t i = 1; i < scores.size(); i++) {
