@@ -14,6 +14,7 @@
 #include "moves/makemove.h"
 #include "search/gameend.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/tableline.h"
 #include "search/timectl.h"
 
@@ -29,6 +30,7 @@ static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
 thread_local constinit int multiPvLine = 0;
+thread_local constinit int reportedLines = MAX_MULTI_PV;
 
 // The line last shown, the searched line it was continued from, its depth
 // and root: a report of the same line (an iteration's end repeats its last
@@ -43,7 +45,7 @@ static bool SameLine(const Line& a, const Line& b) {
 }
 
 void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
-  if (!thinkingHook || helperIndex != 0) return;
+  if (!thinkingHook || helperIndex != 0 || multiPvLine > reportedLines) return;
   const Line* shown = &line;
   if (kind != THINKING_STOPPED) {
     if (ply != continuedPly || root.hashkey != continuedRoot || !SameLine(line, continuedFrom)) {
@@ -268,6 +270,47 @@ static void KeepSearchMoves(const Move* searchMoves) {
   rootMoveCount = kept;
 }
 
+// The lines of the last whole iteration of a search at a playing level,
+// best first, that the level chooses from.
+struct LevelLines {
+  int count;
+  int depth;
+  Move moves[MAX_MULTI_PV];
+  int scores[MAX_MULTI_PV];
+  Line lines[MAX_MULTI_PV];
+};
+static thread_local constinit LevelLines levelLines = {};
+
+// Keeps the lines of iteration k, which has just ended, for the level.
+static void KeepLevelLines(int k, int lines) {
+  levelLines.count = lines < rootMoveCount ? lines : rootMoveCount;
+  levelLines.depth = k;
+  for (int p = 0; p < levelLines.count; p++) {
+    levelLines.moves[p] = rootMoves[p];
+    levelLines.scores[p] = pvScores[p];
+    levelLines.lines[p] = pvLines[p];
+  }
+}
+
+// The playing level's move among the kept lines, as the result. Its line
+// is reported once more as the search's line (a front end drops a report
+// that repeats the last), so that the thinking shown ends with the move
+// played also when it is not the best or a later iteration was cut short.
+static SearchResult LevelResult(int elo, SearchResult result, const Board& root) {
+  if (levelLines.count == 0) return result;
+  const int p = ChooseLevelLine(elo, levelLines.scores, levelLines.count, result.searchedKey,
+                                mainBoard.gamePly + gamePlyOffset);
+  result.move = levelLines.moves[p];
+  result.score = levelLines.scores[p];
+  for (int i = 0; i < rootMoveCount; i++)
+    if (rootMoves[i] == result.move) result.rootIndex = i;
+  rootLine = levelLines.lines[p];
+  multiPvLine = 0;
+  endSearch = 0;
+  ReportThinking(THINKING_ITERATION, levelLines.depth, result.elapsed, result.score, rootLine, root);
+  return result;
+}
+
 void SearchPosition(const SearchLimits& limits) {
   const int mode = limits.mode;
   if (limits.adjudicate && CheckGameEnd(mainBoard)) {
@@ -306,7 +349,17 @@ void SearchPosition(const SearchLimits& limits) {
   const int moveNow = mode == THINK_PLAY && !limits.infinite &&
                       (limits.moveNow || (limits.moveTime <= 0 && comptime <= 0));
   if (moveNow) maxDepth = 1;
-  const int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
+  int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
+  // A playing level searches its lines on the main thread alone (so that
+  // it plays alike at any thread count) and shows only the lines asked for.
+  const int elo = mode == THINK_PLAY ? limits.elo : 0;
+  LevelParameters level = {};
+  levelLines.count = 0;
+  if (elo > 0) {
+    level = LevelParametersFor(elo);
+    reportedLines = lines;
+    if (lines < level.lines) lines = level.lines;
+  }
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
   if (mode == THINK_PONDER && rootMoveCount == 0) {
     ponderMode = 0;
@@ -321,7 +374,7 @@ void SearchPosition(const SearchLimits& limits) {
   endSearch = 0;
   nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
-  if (maxDepth > 1) StartHelpers(board, maxDepth);
+  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth);
 
   int v = 0;
   double elapsed = 0;
@@ -338,6 +391,13 @@ void SearchPosition(const SearchLimits& limits) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", endSearch);
       break;
     }
+    if (elo > 0) {
+      // No iteration starts past the level's budget; one under way stops
+      // at LEVEL_NODES_HARD times the budget, and the first one never.
+      KeepLevelLines(k, lines);
+      if (nodes >= level.nodes) break;
+      if (k == 1 && nodeLimit / LEVEL_NODES_HARD > level.nodes) nodeLimit = level.nodes * LEVEL_NODES_HARD;
+    }
     // Branching figure: ratio of the last two completed iterations' times.
     iterationTimes[0] = iterationTimes[1];
     iterationTimes[1] = elapsed;
@@ -353,13 +413,16 @@ void SearchPosition(const SearchLimits& limits) {
 
   if (mode == THINK_PLAY) {
     if (ponderMode != 0) ponderMode = 2;
-    if (limits.onResult) limits.onResult({rootMoves[bestRoot], bestRoot, v, elapsed, searchedKey});
+    SearchResult result = {rootMoves[bestRoot], bestRoot, v, elapsed, searchedKey};
+    if (elo > 0) result = LevelResult(elo, result, board);
+    if (limits.onResult) limits.onResult(result);
   }
 
   inSearch = 0;
   endSearch = 0;
   inPonder = 0;
   nodeLimit = UINT64_MAX;
+  reportedLines = MAX_MULTI_PV;
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
 }
 

@@ -24,6 +24,8 @@ void HelperSearch(Board& board, int maxDepth, int index);
 
 // The rank (from 1) of the line being searched when several are, 0 for one.
 extern thread_local constinit int multiPvLine;
+// The lines reported: a playing level searches more lines than it shows.
+extern thread_local constinit int reportedLines;
 
 // Hands a thinking report of the main thread to the installed hook; the
 // nodes are those of every thread, the line is continued from the table
@@ -35,7 +37,7 @@ void ReportThinking(int kind, int ply, double elapsed, int score, const Line& li
 // Tells the installed hook that the search of a root move begins (with the
 // line as it stands, so that a hook may read any report's line).
 inline void ReportRootMove(Move move, int number) {
-  if (thinkingHook && helperIndex == 0)
+  if (thinkingHook && helperIndex == 0 && multiPvLine <= reportedLines)
     thinkingHook({THINKING_ROOT_MOVE, rootDepth / 10, 0, 0, SearchedNodes(), &rootLine, selDepth, move, number, SCORE_EXACT,
                   multiPvLine});
 }

@@ -2,6 +2,7 @@
 // its loop.
 #include "xboard/commands.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "moves/parsemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 #include "xboard/help.h"
@@ -117,6 +119,9 @@ static const OptionRow optionTable[] = {
     {"Book file", "book"},
     {"Resign threshold", "resign"},
     {"Kibitz", "kibitz"},
+    {"UCI_LimitStrength", "limitstrength"},
+    {"UCI_Elo", "elo"},
+    {"Level Seed", "levelseed"},
 };
 static const int MAX_RESIGN_OPTION = 32000;
 
@@ -125,6 +130,9 @@ static void PrintOptionFeatures() {
   printf("feature option=\"%s -spin %d 0 %d\"\n", optionTable[1].name, resignThreshold, MAX_RESIGN_OPTION);
   printf("feature option=\"%s -check %d\"\n", optionTable[2].name, kibitzMode ? 1 : 0);
   printf("feature option=\"MultiPV -spin %d 1 %d\"\n", multiPvLines, MAX_MULTI_PV_LINES);
+  printf("feature option=\"%s -check %d\"\n", optionTable[3].name, limitStrength);
+  printf("feature option=\"%s -spin %d %d %d\"\n", optionTable[4].name, levelElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
+  printf("feature option=\"%s -spin %u 0 %d\"\n", optionTable[5].name, levelSeed, INT_MAX);
 }
 
 static void CommandProtover(const char*, const char*) {

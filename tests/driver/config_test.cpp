@@ -15,6 +15,7 @@
 #include "search/engine.h"
 #include "process.h"
 #include "search/hash.h"
+#include "search/level.h"
 
 TEST(ToInt, ReadsASignAndLeadingDigits) {
   struct Case {
@@ -104,6 +105,34 @@ TEST(ReadConfig, AppliesEachKeyword) {
     EXPECT_EQ(kibitzMode, c.kibitzMode) << c.text;
     EXPECT_EQ(resignThreshold, c.resignThreshold) << c.text;
   }
+}
+
+// The playing level's settings, each from its default.
+TEST(ReadConfig, LevelKeywords) {
+  struct Case {
+    const char* text;
+    int limitStrength, elo;
+    uint32_t seed;
+    std::string output;
+  };
+  const std::string refused = "Error (elo must be 800 to " + std::to_string(LEVEL_ELO_MAX) + "): ";
+  const std::string tooHigh = "elo " + std::to_string(LEVEL_ELO_MAX + 1) + "\nelo 12x\n";
+  const Case cases[] = {
+      {"limitstrength on\nelo 1200\nlevelseed 77\n", 1, 1200, 77, ""},
+      {"limitstrength 1\n", 1, LEVEL_ELO_MAX, 0, ""},
+      {"limitstrength yes\n", 0, LEVEL_ELO_MAX, 0, "Error (limitstrength must be on or off): yes\n"},
+      {"elo 800\nelo 799\n", 0, 800, 0, refused + "799\n"},
+      {tooHigh.c_str(), 0, LEVEL_ELO_MAX, 0, refused + std::to_string(LEVEL_ELO_MAX + 1) + "\n" + refused + "12x\n"},
+      {"levelseed -3\n", 0, LEVEL_ELO_MAX, 0, "Error (levelseed must be 0 to 2147483647): -3\n"},
+  };
+  for (const Case& c : cases) {
+    limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
+    EXPECT_EQ(RunConfig(c.text), c.output) << c.text;
+    EXPECT_EQ(limitStrength, c.limitStrength) << c.text;
+    EXPECT_EQ(levelElo, c.elo) << c.text;
+    EXPECT_EQ(levelSeed, c.seed) << c.text;
+  }
+  limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
 }
 
 TEST(ReadConfig, BookNameIsKeptAndCutToItsField) {
