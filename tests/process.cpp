@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,6 +90,20 @@ bool StartEngineWithArguments(EngineProcess& engine, const std::string& workDir,
   return StartProgram(engine, workDir, "", arguments);
 }
 
+// The build's engine would read the source tree's Quorvel.rc, found above
+// its build folder (as for a person running a built engine), or else the
+// shipped settings with their book. A test's engine gets settings of its
+// own: an empty ~/.quorvel/Quorvel.rc in the work folder, its home (no book,
+// no resignation, the default table), unless the test has put one there; a
+// Quorvel.rc the test writes into the work folder comes first.
+static void GiveEmptyUserSettings(const std::string& home) {
+  const std::string folder = home + "/.quorvel";
+  mkdir(folder.c_str(), 0755);
+  const std::string settings = folder + "/Quorvel.rc";
+  struct stat info;
+  if (stat(settings.c_str(), &info) != 0) WriteTextFile(settings, "");
+}
+
 static bool StartWords(EngineProcess& engine, const std::string& workDir, std::vector<std::string> command,
                        const std::vector<std::string>& arguments, bool ownHome);
 
@@ -107,6 +122,7 @@ static bool StartWords(EngineProcess& engine, const std::string& workDir, std::v
   // A write to an engine that has already ended must fail, not kill the test.
   signal(SIGPIPE, SIG_IGN);
   if (command.empty()) return false;
+  if (ownHome) GiveEmptyUserSettings(workDir);
   int input[2], output[2];
   if (pipe(input) != 0) return false;
   if (pipe(output) != 0) {

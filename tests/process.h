@@ -45,7 +45,9 @@ std::vector<std::string> EngineCommandWith(const std::string& exe);
 
 // Starts the engine (EngineCommand() unless binary is given) in workDir, with
 // one command-line argument when argument is not empty. The build's engine
-// runs with workDir as HOME; a given binary keeps the test process's HOME.
+// runs with workDir as HOME, where it finds an empty ~/.quorvel/Quorvel.rc
+// (made unless the test made one): no settings of the source tree or the
+// machine reach a test. A given binary keeps the test process's HOME.
 bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::string& binary = "",
                  const std::string& argument = "");
 // Starts the given command (program and arguments) in workDir, as StartEngine

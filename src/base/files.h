@@ -25,13 +25,22 @@ int JoinPath(char* path, const char* folder, const char* name);
 // ".\\name" on Windows), into path of PATH_SIZE bytes.
 void WorkingFolderPath(char* path, const char* name);
 
-// The settings file Quorvel.rc, the first that exists of: the working
-// folder's, then on Windows the one beside quorvel.exe, the user's
-// (UserFolder) and the installed default (PREFIX/share/games/quorvel/
-// Quorvel.rc, PREFIX found from the running binary, which lies in
-// PREFIX/games). Its name goes into path of PATH_SIZE bytes; 0 when there is
-// none.
+// The settings file Quorvel.rc, the first that exists of the candidates
+// below for the running binary. Its name goes into path of PATH_SIZE bytes;
+// 0 when there is none.
 int FindSettingsFile(char* path);
+// The same for a binary in binaryFolder (nullptr when its place is unknown).
+int FindSettingsFileFor(const char* binaryFolder, char* path);
+
+// The names Quorvel.rc is looked for under, in order, for a binary in
+// binaryFolder (nullptr when unknown): the working folder's ("./Quorvel.rc"),
+// the user's (UserFolder), the one beside the binary (on Windows, where a
+// user unpacks quorvel.exe, before the user's), the one in the folder above
+// it (a build folder inside the source tree), and the installed default
+// (PREFIX/share/games/quorvel/Quorvel.rc for a binary in PREFIX/games). At
+// most most names go into candidates; returns how many.
+constexpr int SETTINGS_CANDIDATES = 5;
+int SettingsFileCandidates(const char* binaryFolder, char (*candidates)[PATH_SIZE], int most);
 
 // What the system says of the files and folders, in one file per platform
 // (base/platform_posix.cpp, base/platform_windows.cpp).

@@ -316,6 +316,13 @@ static const DiagnosticRow diagnosticTable[] = {
     {"bench", CommandBenchOrShort, true},
 };
 
+int DiagnosticCommandWords(const char** words, int most) {
+  int count = 0;
+  for (const DiagnosticRow& row : diagnosticTable)
+    if (count < most) words[count++] = row.word;
+  return count;
+}
+
 int RunDiagnosticCommand(const char* word, const char* line) {
   for (const DiagnosticRow& row : diagnosticTable) {
     if (strcmp(word, row.word) == 0) {

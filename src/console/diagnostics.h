@@ -9,6 +9,9 @@
 // Runs the diagnostic command named by word with the rest of the line.
 // Returns 1 when word names one, 0 otherwise.
 int RunDiagnosticCommand(const char* word, const char* line);
+// The words of the diagnostic commands into words (at most most); returns
+// how many it put there.
+int DiagnosticCommandWords(const char** words, int most);
 
 // One analysis of the benchmark: its header line, position and depth.
 struct BenchRow {

@@ -8,10 +8,9 @@
 #include "base/output.h"
 #include "base/words.h"
 #include "board/fen.h"
-#include "board/movegen.h"
-#include "moves/makemove.h"
 #include "moves/parsemove.h"
 #include "search/hash.h"
+#include "search/tableline.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 
@@ -22,7 +21,7 @@ static const int MOVE_WORD_SIZE = 16;
 void (*thinkingHook)(const ThinkingReport& report) = ShowThinking;
 
 void ShowThinking(const ThinkingReport& report) {
-  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
+  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND || report.kind == THINKING_STOPPED) return;
   if (report.kind == THINKING_KIBITZ) {
     if (!Thread().inPonder && kibitzMode && report.elapsed > 10.0)
       PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 0);
@@ -127,51 +126,8 @@ int HashTableFull() {
   return (int)(filled * 1000 / sample);
 }
 
-// The table's move for the board's position, 0 when it has none. Leaves the
-// search's last probed move as it was.
-static Move TableMove(const Board& board) {
-  Move saved = Searcher().hashMove;
-  Searcher().hashMove = 0;
-  HashProbe(0, board.hashkey, -MATE_SCORE, MATE_SCORE);
-  Move found = Searcher().hashMove;
-  Searcher().hashMove = saved;
-  return found;
-}
-
-// Plays the line on a copy of mainBoard, then the table's moves, and
-// returns the plies to mate, or -1 when the walk does not end in mate.
-static int PliesToMate(const Line& line) {
-  // The walk may run inside the search's thinking report: the attack maps
-  // of the last generation are the search's and are put back.
-  u64 savedWhite = Attacks().whiteAttacks, savedBlack = Attacks().blackAttacks;
-  int savedInCheck = Attacks().inCheck;
-
-  Board board = mainBoard;
-  int plies = -1;
-  for (int ply = 0; ply < MAX_LINE; ply++) {
-    Move list[MOVE_LIST_SIZE];
-    if (GenerateMoves(board, list) == 0) {
-      if (Attacks().inCheck) plies = ply;
-      break;
-    }
-    Move next = ply < line.count ? line.moves[ply] : TableMove(board);
-    int found = -1;
-    for (int i = 0; list[i] && found < 0; i++)
-      if (MoveFrom(list[i]) == MoveFrom(next) && MoveTo(list[i]) == MoveTo(next) &&
-          MoveSpecial(list[i]) == MoveSpecial(next))
-        found = i;
-    if (found < 0) break;
-    MakeMove(list[found], board);
-  }
-
-  Attacks().whiteAttacks = savedWhite;
-  Attacks().blackAttacks = savedBlack;
-  Attacks().inCheck = savedInCheck;
-  return plies;
-}
-
 int MateInMoves(int score, const Line& line) {
-  int plies = PliesToMate(line);
+  int plies = PliesToMate(mainBoard, line);
   if (plies < 0) {
     // The winner moves last: an odd number of plies when the side to move
     // mates, an even one when it is mated.

@@ -40,6 +40,7 @@ struct SearchLimits {
   const Move* searchMoves;  // root moves to search, ended by 0; nullptr for every move
   int multiPV;        // best root moves each iteration finds and reports, in order; 0 or 1 for one
   int moveNow;        // a clock at zero: answer with the first iteration's best move
+  int elo;            // a play search at this playing level (see search/level.h); 0 for full strength
 };
 
 // The most lines MultiPV may ask for.
@@ -51,6 +52,12 @@ constexpr int THINKING_ITERATION = 1;  // an iteration ended
 constexpr int THINKING_KIBITZ = 2;     // the kibitz point after an iteration
 constexpr int THINKING_ROOT_MOVE = 3;  // the search of a root move begins
 constexpr int THINKING_BOUND = 4;      // the window failed: the score is a bound, a re-search follows
+// A stop cut the iteration off. Nothing of its unfinished root moves is
+// reported: score and line are the last ones searched to their end (the
+// iteration's last new best, reported already, or else the line it started
+// from), for a front end that sends its last line again with the nodes of
+// the whole search.
+constexpr int THINKING_STOPPED = 5;
 
 // Whether a reported score is exact or only a bound of the true score.
 constexpr int SCORE_EXACT = 0;
@@ -63,7 +70,10 @@ struct ThinkingReport {
   double elapsed;    // seconds since the search started
   int score;
   uint64_t nodes;
-  const Line* line;  // the principal variation (as it stands, for THINKING_ROOT_MOVE)
+  // The principal variation: the searched line, continued from the table's
+  // moves up to the iteration's depth where a table hit cut it short (as it
+  // stands, for THINKING_ROOT_MOVE and THINKING_STOPPED).
+  const Line* line;
   int selDepth;      // deepest ply reached so far
   Move rootMove;     // THINKING_ROOT_MOVE: the move and its number from 1
   int rootMoveNumber;

@@ -31,6 +31,8 @@ PER_THREAD constinit SearchState searchState = {.killerPly = 0,
                                                 .history = {},
                                                 .bestRoot = 0,
                                                 .bestRootScore = 0,
+                                                .bestRootLine = {},
+                                                .bestRootFound = 0,
                                                 .rootMoveIndex = 0,
                                                 .solutionLine = {},
                                                 .solutionTime = 0,
@@ -42,7 +44,8 @@ PER_THREAD constinit SearchState searchState = {.killerPly = 0,
                                                 .rootInCheck = 0,
                                                 .lastRootScore = 0,
                                                 .effectiveBranching = 1.0,
-                                                .multiPvLine = 0};
+                                                .multiPvLine = 0,
+                                                .reportedLines = MAX_MULTI_PV};
 
 
 static const int MATED_SCORE = -32000;
@@ -325,8 +328,10 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       if (root && Thread().endSearch < 3) {
         Searcher().bestRoot = i;
         Searcher().bestRootScore = v;
+        Searcher().bestRootLine = line;
+        Searcher().bestRootFound = 1;
         double t = ElapsedSince(Thread().searchStartTime);
-        ReportThinking(THINKING_NEW_BEST, Searcher().rootDepth / 10, t, v, line);
+        ReportThinking(THINKING_NEW_BEST, Searcher().rootDepth / 10, t, v, line, board);
         if (Searcher().helperIndex == 0 && t <= comptime) {
           Searcher().solutionLine = line;
           Searcher().solutionTime = t;

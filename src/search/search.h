@@ -42,6 +42,12 @@ struct SearchState {
   // Written at the root for the analysers.
   int bestRoot;
   int bestRootScore;
+  // The line of the last new best root move (written with bestRoot and
+  // bestRootScore), and whether the root search under way has found one: set
+  // to 0 before each root search, it tells what of a search cut off by a stop
+  // was searched to its end.
+  Line bestRootLine;
+  int bestRootFound;
   // Index in rootMoves of the root move being searched.
   int rootMoveIndex;
   Line solutionLine;
@@ -60,6 +66,8 @@ struct SearchState {
   double effectiveBranching;
   // The rank (from 1) of the line being searched when several are, 0 for one.
   int multiPvLine;
+  // The lines reported: a playing level searches more lines than it shows.
+  int reportedLines;
 };
 extern PER_THREAD constinit SearchState searchState;
 inline SearchState& Searcher() { return ThisThread(searchState); }

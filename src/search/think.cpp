@@ -14,11 +14,45 @@
 #include "moves/makemove.h"
 #include "search/gameend.h"
 #include "search/hash.h"
+#include "search/level.h"
+#include "search/tableline.h"
 #include "search/timectl.h"
 
 static const int FULL_WINDOW = 65200;
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
+
+// The line last shown, the searched line it was continued from, its depth
+// and root: a report of the same line (an iteration's end repeats its last
+// new best) shows the same moves, whatever the table holds by then.
+struct ContinuedLine {
+  Line from;
+  Line shown;
+  int ply;
+  u64 root;
+};
+static PER_THREAD constinit ContinuedLine continuedLine = {};
+
+static bool SameLine(const Line& a, const Line& b) {
+  return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
+}
+
+void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
+  SearchState& searcher = Searcher();
+  if (!thinkingHook || searcher.helperIndex != 0 || searcher.multiPvLine > searcher.reportedLines) return;
+  const Line* shown = &line;
+  if (kind != THINKING_STOPPED) {
+    ContinuedLine& continued = ThisThread(continuedLine);
+    if (ply != continued.ply || root.hashkey != continued.root || !SameLine(line, continued.from)) {
+      continued.from = line;
+      continued.ply = ply;
+      continued.root = root.hashkey;
+      ContinueLineFromTable(root, line, ply, continued.shown);
+    }
+    shown = &continued.shown;
+  }
+  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine});
+}
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
@@ -26,36 +60,61 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   Searcher().rootDepth = 10 * k;
   Searcher().killerPly = 0;
   Thread().searchError = 0;
+  // What the iteration starts from: its line and score when a stop cuts it
+  // off before any of its root moves is searched to the end.
+  const Line startLine = Searcher().rootLine;
+  const int startScore = Searcher().lastRootScore;
+  Searcher().bestRootFound = 0;
 
   int v = Search(board, Searcher().rootDepth, alpha, beta, 0, Searcher().rootLine);
   Searcher().lastRootScore = v;
   // What the iteration reports: a bound (with the failed window's score)
-  // when the window failed and no re-search finished.
+  // when the window failed and was not searched again (a ponder search).
   int bound = SCORE_EXACT;
   int boundScore = v;
   if (v <= alpha && !Thread().inPonder && Thread().endSearch != 3) {
     if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, SCORE_UPPER);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, board, SCORE_UPPER);
     v = Search(board, Searcher().rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, Searcher().rootLine);
     Searcher().lastRootScore = v;
     alpha = -FULL_WINDOW;
-    if (Thread().endSearch != 0) bound = SCORE_UPPER;
   } else if (v <= alpha) {
     bound = SCORE_UPPER;
   }
   if (v >= beta && !Thread().inPonder) {
-    if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, SCORE_LOWER);
+    // A stop makes the move it cut off return beta: that is no fail high.
+    if (Thread().endSearch != 3) {
+      if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
+      ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, board, SCORE_LOWER);
+    }
     boundScore = v;
     v = Search(board, Searcher().rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, Searcher().rootLine);
     Searcher().lastRootScore = v;
-    bound = Thread().endSearch != 0 ? SCORE_LOWER : SCORE_EXACT;
   } else if (v >= beta) {
     bound = SCORE_LOWER;
     boundScore = v;
   }
 
-  if (Thread().endSearch == 0 && Thread().inPonder == 0) {
+  if (Thread().endSearch != 0) {
+    // A stop cut the iteration off. The root move it was searching has no
+    // score or line to trust, nor has a window that failed without its
+    // re-search: the iteration keeps, and reports, only what it searched
+    // to the end, its last new best (whose line went out when it was
+    // found), or else the line it started from.
+    SearchState& searcher = Searcher();
+    if (searcher.bestRootFound) {
+      searcher.rootLine = searcher.bestRootLine;
+      searcher.lastRootScore = searcher.bestRootScore;
+    } else {
+      searcher.rootLine = startLine;
+      searcher.lastRootScore = startScore;
+    }
+    ReportThinking(THINKING_STOPPED, k, ElapsedSince(Thread().searchStartTime), searcher.lastRootScore,
+                   searcher.rootLine, board);
+    return searcher.lastRootScore;
+  }
+
+  if (Thread().inPonder == 0) {
     if (!VerifyBoard(board)) printf("Problem: Search has corrupted mainBoard\n");
     if (Thread().searchError) {
       printf("Search ErrorU back at root.\n");
@@ -70,7 +129,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   }
 
   ReportThinking(THINKING_ITERATION, Searcher().rootDepth / 10, ElapsedSince(Thread().searchStartTime),
-                 bound == SCORE_EXACT ? Searcher().lastRootScore : boundScore, Searcher().rootLine, bound);
+                 bound == SCORE_EXACT ? Searcher().lastRootScore : boundScore, Searcher().rootLine, board, bound);
   return Searcher().lastRootScore;
 }
 
@@ -82,6 +141,8 @@ int RootSearch(int k, Board& board) {
     // A new search: the lines of an earlier one belong to another position
     // and must never show up in this one's thinking or results.
     Searcher().rootLine.count = 0;
+    Searcher().lastRootScore = 0;
+    ThisThread(continuedLine).ply = 0;
     Searcher().solutionLine.count = 0;
     Searcher().solutionDepth = 0;
     Searcher().solutionTime = 0;
@@ -115,6 +176,15 @@ static int MultiPvIteration(int k, Board& board, int lines) {
       v = RootSearch(k, board);
     } else {
       Searcher().bestRoot = 0;
+      // The line starts from what it was at the iteration before (what a
+      // stop leaves it with when none of its moves is searched to the end).
+      if (k == 1) {
+        Searcher().rootLine.count = 0;
+        Searcher().lastRootScore = 0;
+      } else {
+        Searcher().rootLine = ThisThread(pvLines)[p];
+        Searcher().lastRootScore = ThisThread(pvScores)[p];
+      }
       v = k == 1 ? RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW)
                  : RootWindowSearch(k, board, ThisThread(pvScores)[p] - ASPIRATION, ThisThread(pvScores)[p] + ASPIRATION);
     }
@@ -197,6 +267,50 @@ static void KeepSearchMoves(const Move* searchMoves) {
   Searcher().rootMoveCount = kept;
 }
 
+// The lines of the last whole iteration of a search at a playing level,
+// best first, that the level chooses from.
+struct LevelLines {
+  int count;
+  int depth;
+  Move moves[MAX_MULTI_PV];
+  int scores[MAX_MULTI_PV];
+  Line lines[MAX_MULTI_PV];
+};
+static PER_THREAD constinit LevelLines levelLines = {};
+
+// Keeps the lines of iteration k, which has just ended, for the level.
+static void KeepLevelLines(int k, int lines) {
+  LevelLines& kept = ThisThread(levelLines);
+  const SearchState& searcher = Searcher();
+  kept.count = lines < searcher.rootMoveCount ? lines : searcher.rootMoveCount;
+  kept.depth = k;
+  for (int p = 0; p < kept.count; p++) {
+    kept.moves[p] = searcher.rootMoves[p];
+    kept.scores[p] = ThisThread(pvScores)[p];
+    kept.lines[p] = ThisThread(pvLines)[p];
+  }
+}
+
+// The playing level's move among the kept lines, as the result. Its line
+// is reported once more as the search's line (a front end drops a report
+// that repeats the last), so that the thinking shown ends with the move
+// played also when it is not the best or a later iteration was cut short.
+static SearchResult LevelResult(int elo, SearchResult result, const Board& root) {
+  const LevelLines& kept = ThisThread(levelLines);
+  if (kept.count == 0) return result;
+  const int p = ChooseLevelLine(elo, kept.scores, kept.count, result.searchedKey, mainBoard.gamePly + gamePlyOffset);
+  result.move = kept.moves[p];
+  result.score = kept.scores[p];
+  SearchState& searcher = Searcher();
+  for (int i = 0; i < searcher.rootMoveCount; i++)
+    if (searcher.rootMoves[i] == result.move) result.rootIndex = i;
+  searcher.rootLine = kept.lines[p];
+  searcher.multiPvLine = 0;
+  Thread().endSearch = 0;
+  ReportThinking(THINKING_ITERATION, kept.depth, result.elapsed, result.score, searcher.rootLine, root);
+  return result;
+}
+
 void SearchPosition(const SearchLimits& limits) {
   const int mode = limits.mode;
   if (limits.adjudicate && CheckGameEnd(mainBoard)) {
@@ -235,7 +349,17 @@ void SearchPosition(const SearchLimits& limits) {
   const int moveNow = mode == THINK_PLAY && !limits.infinite &&
                       (limits.moveNow || (limits.moveTime <= 0 && comptime <= 0));
   if (moveNow) maxDepth = 1;
-  const int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
+  int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
+  // A playing level searches its lines on the main thread alone (so that
+  // it plays alike at any thread count) and shows only the lines asked for.
+  const int elo = mode == THINK_PLAY ? limits.elo : 0;
+  LevelParameters level = {};
+  ThisThread(levelLines).count = 0;
+  if (elo > 0) {
+    level = LevelParametersFor(elo);
+    Searcher().reportedLines = lines;
+    if (lines < level.lines) lines = level.lines;
+  }
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
   if (mode == THINK_PONDER && Searcher().rootMoveCount == 0) {
     ponderMode = 0;
@@ -250,7 +374,7 @@ void SearchPosition(const SearchLimits& limits) {
   Thread().endSearch = 0;
   Searcher().nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
-  if (maxDepth > 1) StartHelpers(board, maxDepth);
+  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth);
 
   int v = 0;
   double elapsed = 0;
@@ -261,10 +385,20 @@ void SearchPosition(const SearchLimits& limits) {
     Thread().inSearch = k;
     v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
     elapsed = ElapsedSince(Thread().searchStartTime);
-    if (!Thread().inPonder) ReportThinking(THINKING_KIBITZ, Searcher().rootDepth / 10, elapsed, v, Searcher().rootLine);
+    // Only an iteration that ended by itself is kibitzed.
+    if (!Thread().inPonder && Thread().endSearch == 0)
+      ReportThinking(THINKING_KIBITZ, Searcher().rootDepth / 10, elapsed, v, Searcher().rootLine, board);
     if (Thread().endSearch != 0) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", Thread().endSearch);
       break;
+    }
+    if (elo > 0) {
+      // No iteration starts past the level's budget; one under way stops
+      // at LEVEL_NODES_HARD times the budget, and the first one never.
+      KeepLevelLines(k, lines);
+      if (Thread().nodes >= level.nodes) break;
+      uint64_t& nodeLimit = Searcher().nodeLimit;
+      if (k == 1 && nodeLimit / LEVEL_NODES_HARD > level.nodes) nodeLimit = level.nodes * LEVEL_NODES_HARD;
     }
     // Branching figure: ratio of the last two completed iterations' times.
     iterationTimes[0] = iterationTimes[1];
@@ -281,13 +415,16 @@ void SearchPosition(const SearchLimits& limits) {
 
   if (mode == THINK_PLAY) {
     if (ponderMode != 0) ponderMode = 2;
-    if (limits.onResult) limits.onResult({Searcher().rootMoves[Searcher().bestRoot], Searcher().bestRoot, v, elapsed, searchedKey});
+    SearchResult result = {Searcher().rootMoves[Searcher().bestRoot], Searcher().bestRoot, v, elapsed, searchedKey};
+    if (elo > 0) result = LevelResult(elo, result, board);
+    if (limits.onResult) limits.onResult(result);
   }
 
   Thread().inSearch = 0;
   Thread().endSearch = 0;
   Thread().inPonder = 0;
   Searcher().nodeLimit = UINT64_MAX;
+  Searcher().reportedLines = MAX_MULTI_PV;
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
 }
 

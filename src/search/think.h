@@ -17,17 +17,16 @@ int RootSearch(int k, Board& board);
 void HelperSearch(Board& board, int maxDepth, int index);
 
 // Hands a thinking report of the main thread to the installed hook; the
-// nodes are those of every thread. Helpers report nothing.
-inline void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line,
-                           int bound = SCORE_EXACT) {
-  if (thinkingHook && Searcher().helperIndex == 0)
-    thinkingHook({kind, ply, elapsed, score, SearchedNodes(), &line, Searcher().selDepth, 0, 0, bound, Searcher().multiPvLine});
-}
+// nodes are those of every thread, the line is continued from the table
+// (see ContinueLineFromTable) from root, the position the line starts from.
+// Helpers report nothing.
+void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root,
+                    int bound = SCORE_EXACT);
 
 // Tells the installed hook that the search of a root move begins (with the
 // line as it stands, so that a hook may read any report's line).
 inline void ReportRootMove(Move move, int number) {
-  if (thinkingHook && Searcher().helperIndex == 0)
-    thinkingHook({THINKING_ROOT_MOVE, Searcher().rootDepth / 10, 0, 0, SearchedNodes(), &Searcher().rootLine, Searcher().selDepth, move, number, SCORE_EXACT,
-                  Searcher().multiPvLine});
+  if (thinkingHook && Searcher().helperIndex == 0 && Searcher().multiPvLine <= Searcher().reportedLines)
+    thinkingHook({THINKING_ROOT_MOVE, Searcher().rootDepth / 10, 0, 0, SearchedNodes(), &Searcher().rootLine,
+                  Searcher().selDepth, move, number, SCORE_EXACT, Searcher().multiPvLine});
 }

@@ -32,6 +32,7 @@
 #include "moves/movetext.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 
@@ -59,6 +60,9 @@ static int moveOverhead = DEFAULT_MOVE_OVERHEAD;
 static int multiPv = 1;
 static int analyseMode = 0;
 static int defaultHashMegabytes = 0;
+static int defaultLimitStrength = 0;
+static int defaultElo = LEVEL_ELO_MAX;
+static int defaultLevelSeed = 0;
 static char defaultBookName[BOOK_NAME_SIZE];
 
 // The position: 0 after a position that could not be set, until the next
@@ -231,22 +235,22 @@ static void UciThinking(const ThinkingReport& report) {
       SendInfo(report.ply, report.selDepth, report.score, SCORE_EXACT, report.multiPv, *report.line, report.nodes, 1);
       return;
     case THINKING_BOUND:
-      if (Thread().endSearch != 3)
-        SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line, report.nodes,
-                 1);
+      SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line, report.nodes, 1);
       return;
-    case THINKING_ITERATION: {
-      // An iteration cut off by a stop has no score or line to trust: the
-      // best line's report repeats the last good one with the nodes of the
-      // whole search; the other lines keep what they sent.
-      const int trusted = Thread().endSearch != 3 && report.line->count > 0;
+    case THINKING_ITERATION:
+    case THINKING_STOPPED: {
+      // An iteration cut off by a stop, or one that ended without a line,
+      // has nothing new to send: the best line's last report goes out again
+      // with the nodes of the whole search; the other lines keep what they
+      // sent.
+      const int fresh = report.kind == THINKING_ITERATION && report.line->count > 0;
       if (report.multiPv > 1) {
-        if (trusted)
+        if (fresh)
           SendInfo(report.ply, report.selDepth, report.score, report.bound, report.multiPv, *report.line,
                    report.nodes, 0);
         return;
       }
-      if (trusted) {
+      if (fresh) {
         bestLine = *report.line;
         bestLineDepth = report.ply;
         bestLineScore = report.score;
@@ -254,7 +258,7 @@ static void UciThinking(const ThinkingReport& report) {
       }
       if (bestLine.count > 0)
         SendInfo(bestLineDepth, report.selDepth, bestLineScore, bestLineBound, report.multiPv, bestLine, report.nodes,
-                 !trusted);
+                 !fresh);
       return;
     }
     default:
@@ -479,6 +483,8 @@ static void CommandGo(const char* args) {
                    searchMoveCount == 0;
     limits.probeBook = gameMove ? ProbeOwnBook : nullptr;
     limits.multiPV = multiPv;
+    // A game move is played at the level; an analysis at full strength.
+    limits.elo = !infinite && !analyseMode ? PlayingElo() : 0;
     limits.depth = (int)(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
     if (mate > 0 && (limits.depth == 0 || 2 * mate - 1 < limits.depth))
       limits.depth = (int)(2 * mate - 1 < MAX_SEARCH_DEPTH ? 2 * mate - 1 : MAX_SEARCH_DEPTH);
@@ -712,6 +718,9 @@ static void SendOptions() {
   ProtocolLine("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV_OPTION);
   ProtocolLine("option name UCI_AnalyseMode type check default false");
   ProtocolLine("option name UCI_Chess960 type check default false");
+  ProtocolLine("option name UCI_LimitStrength type check default %s", defaultLimitStrength ? "true" : "false");
+  ProtocolLine("option name UCI_Elo type spin default %d min %d max %d", defaultElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
+  ProtocolLine("option name Level Seed type spin default %d min 0 max %d", defaultLevelSeed, INT_MAX);
 }
 
 static void CommandSetOption(const char* args) {
@@ -764,6 +773,12 @@ static void CommandSetOption(const char* args) {
     // Chess960 castling goes in and out as the king taking its own rook.
     int chess960 = PlayingChess960();
     if (CheckValue(name, value, &chess960)) castlingText = chess960 ? CASTLING_KING_TAKES_ROOK : CASTLING_KING_STEP;
+  } else if (strcasecmp(name, "UCI_LimitStrength") == 0) {
+    CheckValue(name, value, &limitStrength);
+  } else if (strcasecmp(name, "UCI_Elo") == 0) {
+    if (SpinValue(name, value, LEVEL_ELO_MIN, LEVEL_ELO_MAX, &number)) levelElo = number;
+  } else if (strcasecmp(name, "Level Seed") == 0) {
+    if (SpinValue(name, value, 0, INT_MAX, &number)) levelSeed = (uint32_t)number;
   } else {
     ProtocolLine("info string unknown option \"%s\"", name);
   }
@@ -888,6 +903,9 @@ void RunUci() {
   // the log; the GUI gets UCI lines and the info strings meant for its user.
   KeepConsoleInLog(1);
   defaultHashMegabytes = HashTableMegabytes();
+  defaultLimitStrength = limitStrength;
+  defaultElo = levelElo;
+  defaultLevelSeed = (int)levelSeed;
   snprintf(defaultBookName, sizeof defaultBookName, "%s", bookName);
   thinkingHook = UciThinking;
   ThisThread(inputPoll) = UciPoll;

@@ -2,6 +2,7 @@
 // its loop.
 #include "xboard/commands.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,8 +22,10 @@
 #include "moves/parsemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
+#include "xboard/help.h"
 #include "xboard/play.h"
 #include "xboard/takeback.h"
 
@@ -116,6 +119,9 @@ static const OptionRow optionTable[] = {
     {"Book file", "book"},
     {"Resign threshold", "resign"},
     {"Kibitz", "kibitz"},
+    {"UCI_LimitStrength", "limitstrength"},
+    {"UCI_Elo", "elo"},
+    {"Level Seed", "levelseed"},
 };
 static const int MAX_RESIGN_OPTION = 32000;
 
@@ -124,6 +130,9 @@ static void PrintOptionFeatures() {
   printf("feature option=\"%s -spin %d 0 %d\"\n", optionTable[1].name, resignThreshold, MAX_RESIGN_OPTION);
   printf("feature option=\"%s -check %d\"\n", optionTable[2].name, kibitzMode ? 1 : 0);
   printf("feature option=\"MultiPV -spin %d 1 %d\"\n", multiPvLines, MAX_MULTI_PV_LINES);
+  printf("feature option=\"%s -check %d\"\n", optionTable[3].name, limitStrength);
+  printf("feature option=\"%s -spin %d %d %d\"\n", optionTable[4].name, levelElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
+  printf("feature option=\"%s -spin %u 0 %d\"\n", optionTable[5].name, levelSeed, INT_MAX);
 }
 
 static void CommandProtover(const char*, const char*) {
@@ -479,6 +488,18 @@ static void CommandSd(const char*, const char* args) {
   fixedDepth = (int)ClampArgument(IntArgument(args, 0), 0, MAX_SEARCH_DEPTH, "sd");
 }
 
+// A position that cannot be searched is refused with the protocol's error
+// line and nothing more: interfaces send such positions for analysis
+// without a person asking (PyChess's look at the opponent's threats, right
+// after a check, has the side not to move in check), and one that shows
+// "tellusererror" as a pop-up would put one over the game each time. Until
+// "new" or a good position, nothing is searched: "analyze" waits, "go" and
+// moves are refused.
+static void RefuseIllegalPosition(const char* line) {
+  illegalPosition = 1;
+  printf("Error (illegal position): %s\n", line);
+}
+
 static void CommandSetboard(const char* line, const char*) {
   if (strlen(line) <= SETBOARD_FEN_OFFSET) {
     printf("Error (setboard): no position given\n");
@@ -493,8 +514,7 @@ static void CommandSetboard(const char* line, const char*) {
   // not playable until "new" or a good position, as for an illegal one.
   const char* rest = ReadFen(line + SETBOARD_FEN_OFFSET, mainBoard);
   if (!rest) {
-    illegalPosition = 1;
-    printf("tellusererror Illegal position\n");
+    RefuseIllegalPosition(line);
     return;
   }
   Thread().searchStartTime = ReadClock();
@@ -517,8 +537,8 @@ static void CommandSetboard(const char* line, const char*) {
   DisplayBoard(mainBoard, 1);
   // A king that can be captured (or a missing or second king) is no game:
   // searching it would only find the capture.
-  illegalPosition = !IsGamePosition(mainBoard);
-  if (illegalPosition) printf("tellusererror Illegal position\n");
+  illegalPosition = 0;
+  if (!IsGamePosition(mainBoard)) RefuseIllegalPosition(line);
 }
 
 // "memory N": the transposition table becomes N megabytes, within the
@@ -594,6 +614,13 @@ static void CommandPause(const char*, const char*) {
 
 static void CommandResume(const char*, const char*) { paused = 0; }
 
+// "help" and "help WORD", for a person at the console.
+static void CommandHelp(const char*, const char* args) {
+  char word[COMMAND_WORD_SIZE];
+  NextWord(args, word, sizeof word);
+  PrintHelp(word);
+}
+
 static const CommandRow commandTable[] = {
     {"xboard", CommandXboard},
     {"uci", CommandUci},
@@ -641,7 +668,15 @@ static const CommandRow commandTable[] = {
     {"exit", CommandExit},
     {"setboard", CommandSetboard},
     {"variant", CommandVariant},
+    {"help", CommandHelp},
 };
+
+int InterpreterCommandWords(const char** words, int most) {
+  int count = 0;
+  for (const CommandRow& row : commandTable)
+    if (count < most) words[count++] = row.word;
+  return count + DiagnosticCommandWords(words + count, most - count);
+}
 
 // Removes the line end (LF or CR-LF) kept with a line in the ring.
 static void StripLineEnd(char* line) {

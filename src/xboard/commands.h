@@ -12,6 +12,9 @@ int RunXboard();
 // Executes (or puts back) the oldest line of the input ring. 0 when the
 // ring is empty, else 1.
 int InterpretCommand();
+// The command words the interpreter knows, the console tools' included,
+// into words (at most most); returns how many it put there.
+int InterpreterCommandWords(const char** words, int most);
 
 // The commands that must act as soon as a search reads them, however many
 // lines wait before them: "?", "stop", "force" and "quit" stop the search

@@ -13,6 +13,7 @@
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/gameend.h"
+#include "search/level.h"
 #include "search/think.h"
 #include "search/timectl.h"
 #include "xboard/takeback.h"
@@ -133,6 +134,7 @@ void Think(int mode) {
     limits.probeBook = ProbeBookEarly;
     limits.onResult = PlayMove;
     limits.moveTime = secondsPerMove;
+    limits.elo = PlayingElo();
   } else if (mode == THINK_PONDER) {
     // With seconds per move the ponder search takes ten moves' time at most,
     // and looks at the input as often as a search of that length does.
@@ -176,7 +178,8 @@ int RunDueSearch() {
     Think(THINK_PLAY);
     return 1;
   }
-  if (ponderMode == 2) {
+  // A playing level does not ponder: the table it would fill plays stronger.
+  if (ponderMode == 2 && PlayingElo() == 0) {
     Think(THINK_PONDER);
     return 1;
   }
@@ -198,10 +201,10 @@ static const int MATE_REPORTED = 100000;
 static const int MATE_FOUND = 30000;
 
 void XboardThinking(const ThinkingReport& report) {
-  // A UCI currmove report, a bound before a re-search, and the new best
-  // moves of the lines after the first have no thinking line: each line
-  // gets one when its iteration ends.
-  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND) return;
+  // A UCI currmove report, a bound before a re-search, an iteration cut off
+  // by a stop, and the new best moves of the lines after the first have no
+  // thinking line: each line gets one when its iteration ends.
+  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND || report.kind == THINKING_STOPPED) return;
   if (report.kind == THINKING_NEW_BEST && report.multiPv > 1) return;
   // Nothing of a dropped search, nor of the one-ply search that guesses the
   // opponent's move before pondering (it is not of the game position).

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "capture.h"
+#include "base/files.h"
 #include "base/output.h"
 #include "base/words.h"
 #include "driver/config.h"
@@ -14,6 +15,7 @@
 #include "search/engine.h"
 #include "folders.h"
 #include "search/hash.h"
+#include "search/level.h"
 
 TEST(ToInt, ReadsASignAndLeadingDigits) {
   struct Case {
@@ -102,6 +104,34 @@ TEST(ReadConfig, AppliesEachKeyword) {
   }
 }
 
+// The playing level's settings, each from its default.
+TEST(ReadConfig, LevelKeywords) {
+  struct Case {
+    const char* text;
+    int limitStrength, elo;
+    uint32_t seed;
+    std::string output;
+  };
+  const std::string refused = "Error (elo must be 800 to " + std::to_string(LEVEL_ELO_MAX) + "): ";
+  const std::string tooHigh = "elo " + std::to_string(LEVEL_ELO_MAX + 1) + "\nelo 12x\n";
+  const Case cases[] = {
+      {"limitstrength on\nelo 1200\nlevelseed 77\n", 1, 1200, 77, ""},
+      {"limitstrength 1\n", 1, LEVEL_ELO_MAX, 0, ""},
+      {"limitstrength yes\n", 0, LEVEL_ELO_MAX, 0, "Error (limitstrength must be on or off): yes\n"},
+      {"elo 800\nelo 799\n", 0, 800, 0, refused + "799\n"},
+      {tooHigh.c_str(), 0, LEVEL_ELO_MAX, 0, refused + std::to_string(LEVEL_ELO_MAX + 1) + "\n" + refused + "12x\n"},
+      {"levelseed -3\n", 0, LEVEL_ELO_MAX, 0, "Error (levelseed must be 0 to 2147483647): -3\n"},
+  };
+  for (const Case& c : cases) {
+    limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
+    EXPECT_EQ(RunConfig(c.text), c.output) << c.text;
+    EXPECT_EQ(limitStrength, c.limitStrength) << c.text;
+    EXPECT_EQ(levelElo, c.elo) << c.text;
+    EXPECT_EQ(levelSeed, c.seed) << c.text;
+  }
+  limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
+}
+
 TEST(ReadConfig, BookNameIsKeptAndCutToItsField) {
   EXPECT_EQ(RunConfig("book openings.txt\r\n"), "");
   EXPECT_STREQ(bookName, "openings.txt");
@@ -118,16 +148,26 @@ TEST(ReadConfig, OverLongLineCountsOnce) {
   EXPECT_EQ(hashEntries, DEFAULT_HASH_ENTRIES);
 }
 
-TEST(ReadConfig, MissingFileIsReported) {
-  int result = -1;
-  TempDir emptyHome;
-  {
-    EnvironmentVariable home(USER_FOLDER_VARIABLE, emptyHome.path);
-    EXPECT_EQ(RunConfig(nullptr, &result), "# No Quorvel.rc found: default settings.\n");
-  }
-  EXPECT_STREQ(settingsFile, "");
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(hashEntries, DEFAULT_HASH_ENTRIES);
+// With no settings file found (the process test of the start-up covers
+// that) the settings are those of the shipped Quorvel.rc, its book
+// included when it is on the machine.
+TEST(ReadConfig, WithoutAFileTheSettingsAreThoseOfTheShippedFile) {
+  const std::string shipped = std::string(QUORVEL_SOURCE_DIR) + "/Quorvel.rc";
+  const bool bookThere = NameStatus("/usr/share/games/gnuchess/book.bin", nullptr) == NAME_REGULAR;
+  std::string read = RunConfig(ReadTextFile(shipped).c_str());
+  const uint32_t entries = hashEntries;
+  const int resign = resignThreshold, kibitz = kibitzMode;
+  const std::string book = bookName;
+  EXPECT_NE(read, "");  // it names its settings
+
+  hashEntries = 1;
+  resignThreshold = kibitzMode = 0;
+  bookName[0] = 0;
+  EXPECT_EQ(CaptureOutput([] { ApplyShippedSettings(); }), "");  // quietly
+  EXPECT_EQ(hashEntries, entries);
+  EXPECT_EQ(resignThreshold, resign);
+  EXPECT_EQ(kibitzMode, kibitz);
+  EXPECT_EQ(std::string(bookName), bookThere ? book : "");
 }
 
 TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {

@@ -35,6 +35,45 @@ TEST(ConsoleTools, SelfTestPassesOnAllFivePositions) {
   EXPECT_TRUE(Contains(run.output, "7r/p5p1/5k2/P2pNp1P/1P1P2p1/6K1/5P2/8 w - -")) << run.output;
 }
 
+// "help" lists the commands in groups, one line each, and "help WORD" says
+// more about one; it is no protocol command: after "xboard" its lines are
+// comments, UCI does not know it, and every other reply stays as it was.
+TEST(ConsoleTools, HelpListsTheCommandsAndSaysMoreAboutOne) {
+  TempDir dir;
+  EngineRun run = RunEngine("help\nping 1\nhelp perft\nhelp d\nhelp nonsense\nhelpme\nping 2\nquit\n", dir.path);
+  const std::string output = run.output.substr(run.output.find("# Generated "));
+  std::vector<std::string> lines = SplitLines(output);
+  lines.erase(lines.begin());  // the random-number line
+  size_t pong = 0;
+  while (pong < lines.size() && lines[pong] != "pong 1") pong++;
+  ASSERT_LT(pong, lines.size()) << output;
+  const std::vector<std::string> list(lines.begin(), lines.begin() + pong);
+  const std::vector<std::string> groups = {"Game and protocol commands:", "Analysis:", "Testing tools:", "Settings:"};
+  std::vector<std::string> seen;
+  for (const std::string& line : list)
+    if (line.back() == ':') seen.push_back(line);
+  EXPECT_EQ(seen, groups);
+  EXPECT_EQ(list.front(), "Commands, one line each (\"help WORD\" says more about one).");
+  EXPECT_GT(list.size(), 50u);
+  for (const char* command : {"new ", "analyze ", "perft N ", "bench [short [THREADS]] ", "option NAME=VALUE "})
+    EXPECT_EQ(LinesStartingWith(output, command).size(), 1u) << command;
+  const std::vector<std::string> more(lines.begin() + pong + 1, lines.end());
+  ASSERT_GE(more.size(), 7u) << output;
+  EXPECT_EQ(more[0], "perft N: count the leaves of the move tree N plies deep (0 to 13).");
+  EXPECT_NE(more[1].find("make/unmake"), std::string::npos) << more[1];  // and more about it
+  EXPECT_EQ(LinesStartingWith(output, "display  or  d: show the board.").size(), 1u);
+  EXPECT_EQ(LinesStartingWith(output, "No command nonsense; \"help\" lists them.").size(), 1u);
+  EXPECT_EQ(LinesStartingWith(output, "Error (unknown command): helpme").size(), 1u);
+
+  // After "xboard" the list is comments; in UCI there is no such command.
+  run = RunEngine("xboard\nhelp\nquit\n", dir.path);
+  const std::vector<std::string> commented = LinesStartingWith(run.output, "# Analysis:");
+  EXPECT_EQ(commented.size(), 1u) << run.output;
+  EXPECT_TRUE(LinesStartingWith(run.output, "Analysis:").empty());
+  run = RunEngine("uci\nhelp\nquit\n", dir.path);
+  EXPECT_EQ(LinesStartingWith(run.output, "info string unknown command help").size(), 1u) << run.output;
+}
+
 TEST(ConsoleTools, SetLoadsBuiltInPositionsAndIgnoresUnknownNames) {
   struct Case {
     const char* name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -49,27 +50,66 @@ static std::vector<std::string> Replies(const std::string& output) {
   return {};
 }
 
-TEST(EngineStartUp, WithoutRcFileUsesDefaultsAndWritesTheLog) {
-  TempDir dir;
+// A copy of the build's engine at tree/place (folders made), started in
+// tree/work with tree/home as its home: no settings file but those the test
+// writes into the tree can reach it.
+struct EngineInATree {
+  TempDir tree;
+  std::string binary;
+  std::string savedHome;
+  bool hadHome;
+  explicit EngineInATree(const std::string& place) {
+    for (size_t slash = place.find('/'); slash != std::string::npos; slash = place.find('/', slash + 1))
+      mkdir(tree.File(place.substr(0, slash)).c_str(), 0755);
+    for (const char* folder : {"work", "home"}) mkdir(tree.File(folder).c_str(), 0755);
+    binary = tree.File(place);
+    WriteTextFile(binary, ReadTextFile(QUORVEL_BINARY));
+    chmod(binary.c_str(), 0755);
+    const char* home = getenv("HOME");
+    hadHome = home != nullptr;
+    savedHome = hadHome ? home : "";
+    setenv("HOME", tree.File("home").c_str(), 1);
+  }
+  ~EngineInATree() {
+    if (hadHome) setenv("HOME", savedHome.c_str(), 1);
+  }
+  void Write(const std::string& file, const std::string& text) {
+    for (size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1))
+      mkdir(tree.File(file.substr(0, slash)).c_str(), 0755);
+    WriteTextFile(tree.File(file), text);
+  }
+  // The start-up lines up to the welcome line, without the speed
+  // measurement's thinking lines.
+  std::vector<std::string> StartUp() {
+    EngineProcess engine;
+    if (!StartEngine(engine, tree.File("work"), binary)) return {};
+    SendLine(engine, "quit");  // the start-up lines wait for the first line
+    WaitForExit(engine);
+    std::vector<std::string> lines = WithoutSpeedThinking(engine.pending);
+    for (size_t i = 0; i < lines.size(); i++)
+      if (lines[i] == "Welcome to Quorvel 2.26") lines.resize(i);
+    return lines;
+  }
+};
+
+// No settings file anywhere: the settings of the shipped Quorvel.rc, with
+// its book when gnuchess-book is installed (as the tests' packages are).
+TEST(EngineStartUp, WithoutRcFileUsesTheShippedSettingsAndWritesTheLog) {
+  EngineInATree engine("src/build/quorvel");
   std::string before = TodayLine();
-  EngineRun run = RunEngine("quit\n", dir.path);
+  std::vector<std::string> lines = engine.StartUp();
   std::string after = TodayLine();
-  ASSERT_FALSE(run.timedOut);
-  EXPECT_EQ(run.exitStatus, 0);
-  std::vector<std::string> lines = WithoutSpeedThinking(run.output);
-  // No settings file, so no book named: nothing is said about a book.
-  ASSERT_EQ(lines.size(), 5u) << run.output;
+  const char* const book = "/usr/share/games/gnuchess/book.bin";
+  ASSERT_EQ(access(book, R_OK), 0) << "gnuchess-book is not installed";
+  ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "# No Quorvel.rc found: default settings.");
-  EXPECT_TRUE(std::regex_match(lines[1], SPEED_LINE)) << lines[1];
-  EXPECT_EQ(lines[2], "Welcome to Quorvel 2.26");
-  std::smatch count;
-  ASSERT_TRUE(std::regex_match(lines[3], count, GENERATED_LINE)) << lines[3];
-  EXPECT_LT(std::stoi(count[1]), 200);
-  EXPECT_EQ(lines[4], "Received quit. Need to exit game.");
+  EXPECT_TRUE(std::regex_match(lines[1], std::regex(std::string("#book ") + book + " has [0-9]+ Polyglot entries\\.")))
+      << lines[1];
+  EXPECT_TRUE(std::regex_match(lines[2], SPEED_LINE)) << lines[2];
 
   // The run's header, the date line, which settings were read, then the
   // search output of the run.
-  std::vector<std::string> log = SplitLines(ReadTextFile(dir.File("Quorvel.log")));
+  std::vector<std::string> log = SplitLines(ReadTextFile(engine.tree.File("work/Quorvel.log")));
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(log[0].rfind("==== Quorvel 2.26, process ", 0), 0u) << log[0];
   EXPECT_TRUE(log[1] == before || log[1] == after) << log[1];
@@ -117,35 +157,38 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
   EXPECT_EQ(log[3], "# Settings read from " + EngineFolderFile("Quorvel.rc"));
 }
 
-// A GUI that starts the engine in the binary's own folder (PyChess does):
-// with no Quorvel.rc there or in ~/.quorvel the installed default is read,
-// found from the binary's place PREFIX/games.
-TEST(EngineStartUp, ReadsTheInstalledDefaultFromAnyFolder) {
-  SKIP_FOR_WINDOWS_ENGINE("the installed layout PREFIX/games and PREFIX/share/games/quorvel is Linux's "
-                          "(ReadsTheSettingsBesideQuorvelExe tests the Windows engine's)");
-  TempDir prefix, home;
-  ASSERT_EQ(mkdir(prefix.File("games").c_str(), 0755), 0);
-  for (const char* folder : {"share", "share/games", "share/games/quorvel"})
-    ASSERT_EQ(mkdir(prefix.File(folder).c_str(), 0755), 0);
-  const std::string binary = prefix.File("games/quorvel");
-  WriteTextFile(binary, ReadTextFile(QUORVEL_BINARY));
-  ASSERT_EQ(chmod(binary.c_str(), 0755), 0);
-  const std::string settings = prefix.File("share/games/quorvel/Quorvel.rc");
-  WriteTextFile(settings, "resign 321\n");
-  const char* h = getenv("HOME");
-  const std::string savedHome = h ? h : "";
-  setenv("HOME", home.path.c_str(), 1);
-
-  EngineProcess engine;
-  ASSERT_TRUE(StartEngine(engine, prefix.File("games"), binary));
-  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
-  std::vector<std::string> lines;
-  EXPECT_TRUE(ReadUntil(engine, "# Resign Threshold set to 321", &lines)) << lines.size();
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "# Settings read from " + settings);
-  SendLine(engine, "quit");
-  EXPECT_TRUE(WaitForExit(engine));
-  if (h) setenv("HOME", savedHome.c_str(), 1);
+// A GUI that starts the engine in a folder of its own (PyChess, gnome-chess,
+// ChessX and Scid do): after the working folder and ~/.quorvel, the
+// settings beside the binary, then in the folder above it (a build folder
+// inside the source tree), then the installed default, found from the
+// binary's place PREFIX/games.
+TEST(EngineStartUp, FindsTheSettingsBesideAndAboveItsBinary) {
+  SKIP_FOR_WINDOWS_ENGINE("it starts copies of the Linux binary in Linux's trees "
+                          "(ReadsTheSettingsBesideQuorvelExeFromAnyFolder tests the Windows engine's)");
+  struct Case {
+    const char* binary;
+    std::vector<std::string> settings;  // the files written, each with its own resign line
+    const char* read;
+  };
+  const Case cases[] = {
+      {"src/build/quorvel", {"src/Quorvel.rc"}, "src/Quorvel.rc"},
+      {"src/build/quorvel", {"src/Quorvel.rc", "src/build/Quorvel.rc"}, "src/build/Quorvel.rc"},
+      {"usr/games/quorvel", {"usr/share/games/quorvel/Quorvel.rc"}, "usr/share/games/quorvel/Quorvel.rc"},
+      {"usr/games/quorvel", {"usr/Quorvel.rc", "usr/share/games/quorvel/Quorvel.rc"}, "usr/Quorvel.rc"},
+      {"src/build/quorvel", {"src/Quorvel.rc", "home/.quorvel/Quorvel.rc"}, "home/.quorvel/Quorvel.rc"},
+      {"src/build/quorvel", {"src/Quorvel.rc", "work/Quorvel.rc"}, "work/Quorvel.rc"},
+  };
+  for (const Case& c : cases) {
+    EngineInATree engine(c.binary);
+    for (size_t i = 0; i < c.settings.size(); i++) engine.Write(c.settings[i], "resign " + std::to_string(300 + i) + "\n");
+    std::vector<std::string> lines = engine.StartUp();
+    ASSERT_GE(lines.size(), 2u) << c.read;
+    const std::string read = std::string(c.read) == "work/Quorvel.rc" ? "./Quorvel.rc" : engine.tree.File(c.read);
+    EXPECT_EQ(lines[0], "# Settings read from " + read);
+    size_t written = 0;
+    while (c.settings[written] != c.read) written++;
+    EXPECT_EQ(lines[1], "# Resign Threshold set to " + std::to_string(300 + written)) << c.read;
+  }
 }
 
 // A Windows user unpacks quorvel.exe with its Quorvel.rc into a folder and

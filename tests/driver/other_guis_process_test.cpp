@@ -86,6 +86,34 @@ TEST(GnomeChess, PlaysWithBareMovesAndNoProtover) {
   EXPECT_EQ(NonProtocolLines(lines), std::vector<std::string>{});
 }
 
+// gnome-chess with the README's engines.conf entry: the difficulty's lines
+// after "xboard" and "random", then each move as "force", the move, "go".
+// At "hard" ("st 1") each reply comes within its second, whatever the
+// engine's own clock says, so a short game is not lost on time; at "easy"
+// ("sd 2") at once.
+TEST(GnomeChess, TheReadmeEntryKeepsEachMoveShort) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"hard", "st 1"}, std::vector<std::string>{"easy", "sd 2"}}) {
+    TempDir dir;
+    EngineProcess engine;
+    Start(engine, dir);
+    Send(engine, {"xboard", "random"});
+    Send(engine, options);
+    std::vector<std::string> moves;
+    for (const char* white : {"e2e4", "g1f3", "f1c4"}) {
+      std::vector<std::string> legal = LegalMoves(START_FEN, moves);
+      moves.push_back(Contains(legal, white) ? white : legal[0]);
+      const long long sent = NowMs();
+      Send(engine, {"force", moves.back(), "go"});
+      const std::string reply = ReadEngineMove(engine);
+      const long long took = NowMs() - sent;
+      ASSERT_TRUE(Contains(LegalMoves(START_FEN, moves), reply)) << reply;
+      moves.push_back(reply);
+      EXPECT_LT(took, options[1] == "st 1" ? 2500 : 1000) << options[1] << " " << reply;
+    }
+  }
+}
+
 // PyChess plays its book moves itself, then sends the position with the real
 // half-move clock and move number: the move count of a moves-per-session
 // control and the fifty-move count continue from them.
@@ -153,7 +181,35 @@ TEST(PyChess, AnEmptyBoardIsNoPositionAndQuiet) {
   Send(engine, {position, "analyze"});
   EXPECT_FALSE(ReadUntilPrefix(engine, " 2 ", nullptr).empty()) << "no analysis after a real position";
   lines = Replies(engine, {"exit", "setboard 4k3/8/8/8/8/8/8/4K2K w - - 0 1"});
-  EXPECT_TRUE(Contains(lines, "tellusererror Illegal position"));
+  EXPECT_TRUE(Contains(lines, "Error (illegal position): setboard 4k3/8/8/8/8/8/8/4K2K w - - 0 1"));
+}
+
+// PyChess's spy analyser shows the opponent's threat: it sends the position
+// with the other side to move, which right after a check (3.Bxf7+ here) has
+// the side not to move in check. The position is refused with the
+// protocol's error line, no pop-up ("tellusererror"), and nothing is
+// searched; the next position, sent as PyChess does after its "exit", is
+// analysed.
+TEST(PyChess, TheSpysPositionAfterACheckIsRefusedWithoutAPopUp) {
+  const std::string checked = "setboard r1bqkbnr/pppp1Bpp/2n5/4p3/4P3/8/PPPP1PPP/RNBQK1NR w KQkq - 0 3";
+  TempDir dir;
+  EngineProcess engine;
+  Start(engine, dir);
+  Handshake(engine, {"accepted usermove", "accepted setboard", "accepted ping", "accepted analyze"});
+  std::vector<std::string> lines = Replies(engine, {"force", checked, "post", "analyze"});
+  std::vector<std::string> more = ReadAvailable(engine, 500);
+  lines.insert(lines.end(), more.begin(), more.end());
+  std::vector<std::string> said;
+  for (const std::string& line : lines)
+    if (line[0] != '#') said.push_back(line);
+  EXPECT_EQ(said, std::vector<std::string>{"Error (illegal position): " + checked});
+
+  Send(engine, {"exit", "setboard 8/8/8/8/8/8/8/8 w - - 0 1", "force",
+                "setboard r1bq1bnr/pppp1kpp/2n5/4p3/4P3/8/PPPP1PPP/RNBQK1NR b KQ - 0 4", "post", "analyze"});
+  lines.clear();
+  EXPECT_FALSE(ReadUntilPrefix(engine, " 3 ", &lines).empty()) << "no analysis of the next position";
+  EXPECT_FALSE(AnyStartsWith(lines, "tellusererror"));
+  EXPECT_FALSE(AnyStartsWith(lines, "Error"));
 }
 
 // ChessX turns down "usermove" and a dozen other features: that is no error,

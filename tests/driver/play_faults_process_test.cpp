@@ -80,7 +80,8 @@ TEST(PlayFaultsProcess, IllegalSetUpPositionsAreRefusedUntilAGoodOne) {
     Send(engine, {"sd 3", "force", std::string("setboard ") + c.fen, "ping 1"});
     std::vector<std::string> lines;
     ASSERT_TRUE(ReadUntil(engine, "pong 1", &lines, 5000)) << c.fen;
-    EXPECT_TRUE(Contains(lines, "tellusererror Illegal position")) << c.fen;
+    EXPECT_TRUE(Contains(lines, std::string("Error (illegal position): setboard ") + c.fen)) << c.fen;
+    EXPECT_FALSE(AnyStartsWith(lines, "tellusererror")) << c.fen;
 
     Send(engine, {"go", "usermove h1h7", "ping 2"});
     lines.clear();

@@ -1,6 +1,7 @@
 // Search limits of the engine interface beyond depth and time: several best
 // lines, a clock at zero, bounds in the thinking reports, and the FEN's move
 // counters in the game record.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct SearchLimitsTest : SearchFixture {
   }
   void TearDown() override {
     thinkingHook = ShowThinking;
+    ThisThread(inputPoll) = nullptr;
     SearchFixture::TearDown();
   }
   static void Run(SearchLimits limits) {
@@ -119,7 +121,8 @@ TEST_F(SearchLimitsTest, AClockAtZeroAnswersWithTheFirstIteration) {
 }
 
 // A window that fails is reported as a bound before the re-search; a stop
-// during the re-search leaves the iteration's score a bound.
+// during the re-search leaves only the re-search's first move, searched to
+// its end and reported as the new best.
 TEST_F(SearchLimitsTest, FailedWindowsAreReportedAsBounds) {
   struct Case {
     const char* fen;
@@ -142,12 +145,78 @@ TEST_F(SearchLimitsTest, FailedWindowsAreReportedAsBounds) {
       ASSERT_EQ(reports.size() >= 2, true);
       EXPECT_EQ(reports.front().kind, THINKING_BOUND);
       EXPECT_EQ(reports.front().bound, c.bound);
-      EXPECT_EQ(reports.back().kind, THINKING_ITERATION);
-      EXPECT_EQ(reports.back().bound, stop ? c.bound : SCORE_EXACT) << c.fen << " stop " << stop;
       if (stop) {
-        EXPECT_EQ(reports.back().score, reports.front().score);
+        EXPECT_EQ(reports.back().kind, THINKING_STOPPED) << c.fen;
+        const ThinkingReport& best = reports[reports.size() - 2];
+        EXPECT_EQ(best.kind, THINKING_NEW_BEST) << c.fen;
+        EXPECT_EQ(reports.back().score, best.score) << c.fen;
+      } else {
+        EXPECT_EQ(reports.back().kind, THINKING_ITERATION) << c.fen;
+        EXPECT_EQ(reports.back().bound, SCORE_EXACT) << c.fen;
       }
     }
+  }
+}
+
+// A stop at any point of a search: nothing is reported after it but the
+// stop itself, and what the stop leaves (its report, the result's move and
+// score) is the last line reported before it, searched to its end. One line,
+// three lines, and a ponder search, whose windows are not searched again.
+TEST_F(SearchLimitsTest, AStopLeavesOnlyWhatWasSearchedToTheEnd) {
+  static uint64_t stopAt;
+  static size_t reportsAtStop;
+  ThisThread(inputPoll) = [] {
+    if (Thread().nodes < stopAt || Thread().endSearch == 3) return;
+    StopSearch();
+    reportsAtStop = reports.size();
+  };
+  // The input is polled every 512 nodes.
+  systemSpeed = 8000;
+  const struct {
+    const char* fen;
+    int mode;
+    int lines;
+  } cases[] = {{"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -", THINK_PLAY, 1},
+               {THREE_CAPTURES, THINK_PLAY, 3},
+               {"r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -", THINK_PONDER, 1}};
+  for (const auto& c : cases) {
+    int stops = 0;
+    for (stopAt = 512;; stopAt += 2560) {
+      SetRoot(c.fen);
+      ClearSearchMemory();
+      reports.clear();
+      lines.clear();
+      result = {};
+      reportsAtStop = SIZE_MAX;
+      SearchLimits limits = {};
+      limits.mode = c.mode;
+      limits.depth = 5;
+      limits.infinite = 1;
+      limits.multiPV = c.lines;
+      ponderMode = c.mode == THINK_PONDER;
+      Run(limits);
+      if (reportsAtStop == SIZE_MAX) break;  // the search ended before the stop
+      stops++;
+      const std::string where = std::string(c.fen) + ", stopped at " + std::to_string(stopAt);
+      // The last line of the best rank reported before the stop.
+      size_t last = SIZE_MAX;
+      for (size_t i = 0; i < reportsAtStop; i++)
+        if ((reports[i].kind == THINKING_NEW_BEST || reports[i].kind == THINKING_ITERATION) && reports[i].multiPv <= 1)
+          last = i;
+      for (size_t i = reportsAtStop; i < reports.size(); i++) {
+        ASSERT_EQ(reports[i].kind, THINKING_STOPPED) << where;
+        if (c.mode == THINK_PONDER || reports[i].multiPv > 1 || last == SIZE_MAX) continue;
+        EXPECT_EQ(reports[i].score, reports[last].score) << where;
+        ASSERT_GT(lines[i].count, 0) << where;
+        EXPECT_LE(lines[i].count, lines[last].count) << where;
+        for (int m = 0; m < lines[i].count; m++) EXPECT_EQ(lines[i].moves[m], lines[last].moves[m]) << where;
+      }
+      if (c.mode == THINK_PLAY && last != SIZE_MAX) {
+        EXPECT_EQ(result.move, lines[last].moves[0]) << where;
+        EXPECT_EQ(result.score, reports[last].score) << where;
+      }
+    }
+    EXPECT_GT(stops, 5) << c.fen;
   }
 }
 

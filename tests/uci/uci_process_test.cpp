@@ -10,6 +10,7 @@
 
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/level.h"
 #include "search/threads.h"
 
 namespace {
@@ -17,6 +18,8 @@ namespace {
 const std::regex UCI_LINE(
     "id (name|author) .+|option name .+ type .+|uciok|readyok|info .+|bestmove [a-h1-8qrbn0]{4,5}( ponder "
     "[a-h1-8qrbn]{4,5})?");
+// The full strength's Elo, the top of UCI_Elo.
+const std::string MAX_ELO = std::to_string(LEVEL_ELO_MAX);
 const std::regex NODES_FIELD(".* nodes ([0-9]+) .*");
 const std::regex DEPTH_FIELD("info depth ([0-9]+) .*");
 const std::regex SCORE_FIELD(".* score (cp -?[0-9]+|mate -?[0-9]+) .*");
@@ -142,6 +145,9 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "option name MultiPV type spin default 1 min 1 max 16",
       "option name UCI_AnalyseMode type check default false",
       "option name UCI_Chess960 type check default false",
+      "option name UCI_LimitStrength type check default false",
+      "option name UCI_Elo type spin default " + MAX_ELO + " min 800 max " + MAX_ELO,
+      "option name Level Seed type spin default 0 min 0 max 2147483647",
       "uciok",
   };
   EXPECT_EQ(handshake, expected);
@@ -168,6 +174,12 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
       {"setoption name Move Overhead value 100", {}},
       {"setoption name Move Overhead value -1", {"info string Move Overhead: -1 is outside 0 to 5000; unchanged"}},
       {"setoption name Clear Hash", {}},
+      {"setoption name UCI_LimitStrength value true", {}},
+      {"setoption name UCI_LimitStrength value 1", {"info string UCI_LimitStrength: \"1\" is not true or false; unchanged"}},
+      {"setoption name UCI_Elo value 1500", {}},
+      {"setoption name UCI_Elo value 799", {"info string UCI_Elo: 799 is outside 800 to " + MAX_ELO + "; unchanged"}},
+      {"setoption name Level Seed value 99", {}},
+      {"setoption name Level Seed value -1", {"info string Level Seed: -1 is outside 0 to 2147483647; unchanged"}},
       {"setoption name Contempt value 20", {"info string unknown option \"Contempt\""}},
       {"setoption Hash 16", {"info string setoption needs: name NAME [value VALUE]"}},
   };
@@ -997,4 +1009,99 @@ TEST(UciThreadsProcess, QuitDuringASearchEndsTheEngine) {
   ASSERT_TRUE(SendLine(engine, "quit"));
   EXPECT_TRUE(WaitForExit(engine, 3000));
   EXPECT_EQ(engine.exitStatus, 0);
+}
+
+namespace {
+
+// The moves of a game the engine plays against itself from the start,
+// each on a fresh clock of a minute, after the options are set.
+std::vector<std::string> SelfPlay(const std::vector<std::string>& options, int plies) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, options);
+  Send(engine, {"ucinewgame"});
+  std::vector<std::string> moves;
+  std::string played;
+  for (int ply = 0; ply < plies; ply++) {
+    GoResult result = Go(engine, "position startpos" + (played.empty() ? "" : " moves" + played),
+                         "go wtime 60000 btime 60000 winc 1000 binc 1000");
+    EXPECT_FALSE(result.bestmove.empty()) << "ply " << ply;
+    if (result.bestmove.empty() || result.bestmove == "0000") break;
+    // The last line shown is the move played.
+    std::vector<std::string> scores = ScoreLines(result);
+    EXPECT_FALSE(scores.empty());
+    if (!scores.empty()) {
+      EXPECT_NE(scores.back().find(" pv " + result.bestmove), std::string::npos) << scores.back();
+    }
+    moves.push_back(result.bestmove);
+    played += " " + result.bestmove;
+  }
+  return moves;
+}
+
+// The info lines of a search with time and speed taken out.
+std::vector<std::string> SearchLines(const std::vector<std::string>& options, const std::string& go) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, options);
+  GoResult result = Go(engine, "position startpos moves e2e4 c7c5", go);
+  std::vector<std::string> lines;
+  for (const std::string& line : ScoreLines(result))
+    lines.push_back(std::regex_replace(line, std::regex(" (time|nps) [0-9]+"), ""));
+  lines.push_back("bestmove " + result.bestmove);
+  return lines;
+}
+
+}  // namespace
+
+// With UCI_LimitStrength off, or at the full strength's Elo, the search is
+// the full search line for line; a level with a fixed seed replays its
+// game move for move, and another seed plays another game.
+TEST(UciProcess, LevelsReplayWithAFixedSeedAndLeaveFullStrengthAlone) {
+  const std::vector<std::string> full = SearchLines({}, "go depth 5");
+  EXPECT_EQ(SearchLines({"setoption name UCI_Elo value 800"}, "go depth 5"), full);
+  EXPECT_EQ(SearchLines({"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + MAX_ELO},
+                        "go depth 5"),
+            full);
+
+  const std::vector<std::string> level = {"setoption name UCI_LimitStrength value true",
+                                          "setoption name UCI_Elo value 1000", "setoption name Level Seed value 5"};
+  std::vector<std::string> first = SelfPlay(level, 16);
+  EXPECT_EQ(first.size(), 16u);
+  EXPECT_EQ(SelfPlay(level, 16), first);
+  std::vector<std::string> other = level;
+  other.back() = "setoption name Level Seed value 6";
+  EXPECT_NE(SelfPlay(other, 16), first);
+}
+
+// At every level the engine answers within "movetime" and at once on a
+// clock at zero, and a "go nodes" limit holds; the weakest level still
+// takes a mate in one.
+TEST(UciProcess, LevelsKeepTheLimitsAndTakeAMateInOne) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, {"setoption name UCI_LimitStrength value true"});
+  for (int elo : {800, 1300, LEVEL_ELO_MAX - 1}) {
+    Send(engine, {"setoption name UCI_Elo value " + std::to_string(elo)});
+    GoResult timed = Go(engine, "position startpos moves d2d4 d7d5", "go movetime 300");
+    EXPECT_FALSE(timed.bestmove.empty()) << elo;
+    EXPECT_LE(timed.ms, 300 + 150) << elo;
+    GoResult hurried = Go(engine, "position startpos moves d2d4 d7d5", "go wtime 50 btime 50");
+    EXPECT_FALSE(hurried.bestmove.empty()) << elo;
+    EXPECT_LE(hurried.ms, 150) << elo;
+    GoResult counted = Go(engine, "position startpos moves d2d4 d7d5 c2c4", "go nodes 500");
+    ASSERT_FALSE(ScoreLines(counted).empty()) << elo;
+    for (const std::string& line : ScoreLines(counted))
+      EXPECT_LE(std::stoull(Field(line, NODES_FIELD)), 500u) << line;
+  }
+  Send(engine, {"setoption name UCI_Elo value 800"});
+  for (int seed = 1; seed <= 8; seed++) {
+    Send(engine, {"setoption name Level Seed value " + std::to_string(seed)});
+    EXPECT_EQ(Go(engine, "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go wtime 10000 btime 10000").bestmove,
+              "a1a8")
+        << "seed " << seed;
+  }
 }

@@ -6,6 +6,7 @@
 #include "board/fen.h"
 #include "capture.h"
 #include "xboard/commands.h"
+#include "xboard/help.h"
 #include "base/state.h"
 #include "search/engine.h"
 #include "console/epd.h"
@@ -168,4 +169,13 @@ TEST(ParseEpdOp, OverLongWordsAreCut) {
             "parsed: bm=Rxf6+ch\nparsed: bm=Qxh7+++\n");
   std::string opcode = std::string(100, 'o') + " x";
   EXPECT_EQ(CaptureOutput([&] { ParseEpdOp(opcode.c_str()); }), "not parsed:" + opcode + "\n");
+}
+
+// "help" knows every command of the interpreter, the console tools' too.
+TEST(Help, KnowsEveryCommand) {
+  const char* words[256];
+  const int count = InterpreterCommandWords(words, 256);
+  EXPECT_GT(count, 50);
+  for (int i = 0; i < count; i++) EXPECT_TRUE(HelpKnows(words[i])) << words[i];
+  EXPECT_FALSE(HelpKnows("nonsense"));
 }

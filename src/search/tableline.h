@@ -1,0 +1,21 @@
+// Lines walked on from the transposition table's stored moves: the
+// principal variation a thinking report shows, and the moves to a mate.
+// The walks only read the table and play on copies of the position, so the
+// search is the same whether or not anything is reported. Uses the base,
+// board, moves and search layers.
+#pragma once
+
+#include "board/board.h"
+#include "search/search.h"
+
+// The searched line from root, continued where it stops short (a table hit
+// ends a line at once) by the table's move of each position reached, up to
+// plies moves: each move must be legal there and lead to no position that
+// stood before in the game since its last capture or pawn move, at the root
+// or on the line. A searched line that is empty, already plies long, or
+// itself ends in a repetition is shown as it is.
+void ContinueLineFromTable(const Board& root, const Line& searched, int plies, Line& shown);
+
+// Plays the line from start, then the table's moves, and returns the plies
+// until the side to move is mated, or -1 when the walk does not end in mate.
+int PliesToMate(const Board& start, const Line& line);
