@@ -14,8 +14,8 @@
 #   make fuzz      libFuzzer targets (clang, ASan+UBSan) in build-fuzz/, each run
 #                  for FUZZ_SECONDS on its seed corpus in fuzz/corpus/
 #
-# Other platforms, cross-built here (the packages come with make test's
-# tools/install-deps.sh):
+# Other platforms, cross-built here (each installs the packages it needs
+# with tools/install-deps.sh cross):
 #   make windows   Windows x86-64 (mingw-w64) in build-win/: quorvel.exe, self-
 #                  contained, and its unit tests
 #   make arm64     Linux ARM64 (static) in build-arm64/: quorvel and its unit tests
@@ -41,7 +41,7 @@ EXE ?=
 TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
 
 .PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
-	windows arm64 test-windows test-arm64 games-windows dist
+	windows arm64 test-windows test-arm64 games-windows dist cross-deps
 
 # The Windows engine as the process tests, the game and the match start it.
 WINE_RUN = $(CURDIR)/tools/wine-run
@@ -110,16 +110,20 @@ uninstall:
 	cd "$(DESTDIR)$(PREFIX)" && rm -f $(INSTALLED)
 	-rmdir "$(DESTDIR)$(PREFIX)/share/games/quorvel"
 
-windows:
+cross-deps:
+	tools/install-deps.sh cross
+
+windows: cross-deps
 	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-win -j $(JOBS)
 
-arm64:
+arm64: cross-deps
 	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-arm64 -j $(JOBS)
 
 test-windows: windows release
 	cd build-win && ctest --output-on-failure -j $(JOBS)
+	tests/cross/wine-user-settings.sh
 	cd build && QUORVEL_ENGINE="$(WINDOWS_ENGINE)" ctest --output-on-failure -j $(JOBS) -R '^($(PROCESS_SUITES))\.'
 	tests/cross/counts.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe"
 
@@ -132,7 +136,7 @@ games-windows: windows release
 	  tests/xboard/xboard_game.sh build-win/quorvel.exe build-win/xboard-artefacts
 	tests/cross/match.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe" $(MATCH_GAMES) build-win/match-artefacts
 
-dist:
+dist: cross-deps
 	cmake -S . -B build-static -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-static
 	cmake --build build-static -j $(JOBS) --target quorvel
 	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release

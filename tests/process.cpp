@@ -95,7 +95,9 @@ bool StartEngineWithArguments(EngineProcess& engine, const std::string& workDir,
 // shipped settings with their book. A test's engine gets settings of its
 // own: an empty ~/.quorvel/Quorvel.rc in the work folder, its home (no book,
 // no resignation, the default table), unless the test has put one there; a
-// Quorvel.rc the test writes into the work folder comes first.
+// Quorvel.rc the test writes into the work folder comes first. (The Windows
+// engine's user folder is wine's, which make test-windows gives an empty
+// Quorvel.rc: tests/cross/wine-user-settings.sh.)
 static void GiveEmptyUserSettings(const std::string& home) {
   const std::string folder = home + "/.quorvel";
   mkdir(folder.c_str(), 0755);
