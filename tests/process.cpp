@@ -47,6 +47,26 @@ EngineProcess::~EngineProcess() {
 static bool StartProgram(EngineProcess& engine, const std::string& workDir, const std::string& binary,
                          const std::vector<std::string>& arguments);
 
+long long EngineCpuMs(const EngineProcess& engine) {
+  if (engine.pid <= 0 || engine.exited || EngineIsWindows()) return -1;
+  std::ifstream stat("/proc/" + std::to_string(engine.pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text)) return -1;
+  // The fields after the command's name (which is in parentheses and may
+  // hold blanks): state is field 3, utime and stime are 14 and 15.
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 1));
+  std::string field;
+  long long utime = -1, stime = -1;
+  for (int number = 3; number <= 15 && fields >> field; number++) {
+    if (number == 14) utime = std::stoll(field);
+    if (number == 15) stime = std::stoll(field);
+  }
+  if (utime < 0 || stime < 0) return -1;
+  return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
 std::vector<std::string> EngineCommand() {
   const char* given = getenv("QUORVEL_ENGINE");
   if (given == nullptr || given[0] == 0) return {QUORVEL_BINARY};

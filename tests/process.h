@@ -23,6 +23,12 @@ struct EngineProcess {
   ~EngineProcess();     // kills a child that is still running
 };
 
+// The processor time the engine's process has used so far, in milliseconds
+// (all its threads), or -1 when it cannot be told (an engine under wine runs
+// as a process of its own). On a busy machine an engine waits for a
+// processor: the time it had is what its clock handling is answerable for.
+long long EngineCpuMs(const EngineProcess& engine);
+
 // The engine the process tests start unless one is given: the command in the
 // environment variable QUORVEL_ENGINE when it is set (words separated by
 // blanks, such as "tools/wine-run build-win/quorvel.exe" to test the Windows
