@@ -87,10 +87,13 @@ void ContinueLineFromTable(const Board& root, const Line& searched, int plies, L
   // The table's part.
   while (open && shown.count < plies) {
     if (GenerateMoves(board, list) == 0) break;
-    Move m = LegalMove(list, TableMove(board));
+    const Move m = LegalMove(list, TableMove(board));
     if (m == 0) break;
+    // MakeMove writes the position's castling state into the word it is
+    // given: the line keeps the word as generated.
+    Move made = m;
     Board next = board;
-    MakeMove(m, next);
+    MakeMove(made, next);
     if (Repeats(root, walk, next.hashkey)) break;
     shown.moves[shown.count++] = m;
     walk.keys[walk.count++] = next.hashkey;
