@@ -105,7 +105,7 @@ int ReadConfig() {
     ApplyShippedSettings();
     return 1;
   }
-  FILE* file = fopen(settingsFile, "r");
+  FILE* file = fopen(settingsFile, "rb");
   if (file == nullptr) {
     printf("Cannot open RC file %s.\n", settingsFile);
     settingsFile[0] = 0;

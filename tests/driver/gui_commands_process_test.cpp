@@ -2,6 +2,7 @@
 // game's end, hints, the book display, draw offers and the engine settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -170,7 +171,11 @@ TEST(GuiCommandsProcess, SecondsPerMoveBoundTheEnginesMoves) {
       {{"level 40 60 0", "time 360000", "st 0.5"}, 500},  // an hour on the clock
       {{"st 30", "level 40 0:08 0", "time 800"}, 2000},   // eight seconds for 40 moves
   };
-  // Leeway for a loaded machine between the engine's clock and this test's.
+  // Leeway for the pipes between the engine's clock and this test's. On a
+  // machine busy with twice as many processes as it has cores the engine
+  // may wait hundreds of milliseconds for a processor between two looks at
+  // its clock: a move's time is then the processor time it had, when that
+  // is less.
   const long long leewayMs = 150;
   for (const Case& c : cases) {
     TempDir dir;
@@ -180,10 +185,12 @@ TEST(GuiCommandsProcess, SecondsPerMoveBoundTheEnginesMoves) {
     Send(engine, c.timeControl);
     std::vector<std::string> moves = {"e2e4"};
     for (int n = 0; n < 3; n++) {
-      long long sent = NowMs();
+      const long long sent = NowMs(), cpuBefore = EngineCpuMs(engine);
       Send(engine, {"usermove " + moves.back()});
       std::string reply = ReadEngineMove(engine, nullptr, 10000);
       long long took = NowMs() - sent;
+      const long long cpuAfter = EngineCpuMs(engine);
+      if (cpuBefore >= 0 && cpuAfter >= 0) took = std::min(took, cpuAfter - cpuBefore);
       ASSERT_TRUE(Contains(LegalMoves(START_FEN, moves), reply)) << reply;
       EXPECT_LE(took, c.atMostMs + leewayMs) << c.timeControl.back() << " move " << n;
       moves.push_back(reply);

@@ -144,17 +144,17 @@ TEST_F(LevelSearchTest, MateInOneAndTheNodeBudgetAtEveryLevel) {
   const char* const italian = "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4";
   SetRoot(italian);
   Play(0, 0, 1, LevelParametersFor(LEVEL_ELO_MIN).lines);
-  const uint64_t firstIteration = nodes;
+  const uint64_t firstIteration = Thread().nodes;
   for (int elo = LEVEL_ELO_MIN; elo < LEVEL_ELO_MAX; elo += 200) {
     ClearSearchMemory();
     SetRoot(italian);
     Play(elo);
     const LevelParameters level = LevelParametersFor(elo);
     EXPECT_NE(result.move, 0u) << elo;
-    EXPECT_LE(nodes, std::max(firstIteration, LEVEL_NODES_HARD * level.nodes + 1)) << elo;
+    EXPECT_LE(Thread().nodes, std::max(firstIteration, LEVEL_NODES_HARD * level.nodes + 1)) << elo;
     SetRoot("r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4");
     Play(elo, 300);
     EXPECT_NE(result.move, 0u) << elo;
-    EXPECT_LE(nodes, 300u) << elo;
+    EXPECT_LE(Thread().nodes, 300u) << elo;
   }
 }

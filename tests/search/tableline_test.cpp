@@ -116,3 +116,15 @@ TEST_F(SearchFixture, AContinuedLineStopsAtAnIllegalMoveOrARepetition) {
   ContinueLineFromTable(root, {2, {back[0], back[1]}}, 8, shown);
   EXPECT_EQ(Text(shown), "g8f6 c3b1");
 }
+
+// Making a move writes into its word: the line shows each table move as it
+// was before it was made, a promotion with its piece.
+TEST_F(SearchFixture, AContinuedLineShowsPromotionsWithTheirPiece) {
+  Board root = SetRoot("7k/8/8/8/8/8/2p5/K7 w - -");
+  Board board = root;
+  const std::vector<Move> played = Play(board, {"a1a2", "c2c1"});  // the queen's promotion comes first
+  StoreTableMove(root, {"a1a2"}, played[1]);
+  Line shown;
+  ContinueLineFromTable(root, {1, {played[0]}}, 4, shown);
+  EXPECT_EQ(Text(shown), "a1a2 c2c1q");
+}
