@@ -13,17 +13,28 @@
 #   make uninstall removes what install put there
 #   make fuzz      libFuzzer targets (clang, ASan+UBSan) in build-fuzz/, each run
 #                  for FUZZ_SECONDS on its seed corpus in fuzz/corpus/
+#   make web       the engine as WebAssembly (Debian's emscripten; a build with
+#                  threads and a one-thread build) and the page of web/, put
+#                  together in build-web/ with its npm packages (npm ci)
+#   make web-serve serves build-web/ on http://localhost:$(WEB_PORT)/ with the
+#                  headers that let the page use threads
+#   make web-bench bench and perft of the WebAssembly build under node, checked
+#                  against the native build's counts, with both speeds
+#   make web-test  the page in headless Chromium (puppeteer-core): play,
+#                  analysis, stop, take-back, FEN and PGN, a screenshot
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= fen moves epdop pgn book polyglot rc commands
 EXE ?=
+WEB_PORT ?= 8033
 
 # The tests make tsan runs: the search's own and those that search on two threads.
 TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
 
-.PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall
+.PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
+	web web-deps web-serve web-bench web-test
 
 all: release
 
@@ -74,6 +85,32 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# The WebAssembly builds take emscripten's tools from Debian; its JavaScript
+# optimiser needs Debian's node modules (acorn) whichever node runs it.
+EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake cmake
+EMBUILD = NODE_PATH=/usr/share/nodejs cmake --build
+
+web-deps:
+	tools/install-deps.sh emscripten
+	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
+
+web: web-deps
+	$(EMCMAKE) -S . -B build-web/cmake-threads -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WEB_THREADS=ON
+	$(EMBUILD) build-web/cmake-threads -j $(JOBS) --target quorvel
+	$(EMCMAKE) -S . -B build-web/cmake-single -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WEB_THREADS=OFF
+	$(EMBUILD) build-web/cmake-single -j $(JOBS) --target quorvel
+	tools/web-page.sh build-web
+
+web-serve: web
+	node web/serve.mjs --root build-web --port $(WEB_PORT)
+
+web-bench: web release
+	tools/web-bench.sh build/quorvel build-web
+
+web-test: web
+	tools/install-deps.sh chromium
+	node --test tests/web/
+
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
@@ -86,4 +123,4 @@ uninstall:
 	-rmdir "$(DESTDIR)$(PREFIX)/share/games/quorvel"
 
 clean:
-	rm -rf build build-debug build-san build-tsan build-fuzz
+	rm -rf build build-debug build-san build-tsan build-fuzz build-web

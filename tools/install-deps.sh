@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the tests need are installed. As root it
 # installs what is missing with apt-get; otherwise it prints the command to
-# run and fails. Used by `make test`, `make sanitize` and .ci/run.
+# run and fails. Used by `make test`, `make sanitize` and .ci/run; with
+# package names as arguments it checks those instead (`make web`: emscripten,
+# `make web-test`: chromium too).
 #   cmake g++ make libgtest-dev   build and unit tests
 #   xboard fairymax xvfb xauth    the headless game under xboard
 #   polyglot gnuchess-book        Polyglot test books, the default book, and
@@ -11,6 +13,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev xboard fairymax xvfb xauth polyglot gnuchess-book man-db pychess)
+[ $# -gt 0 ] && packages=("$@")
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; make sure these are installed: ${packages[*]}" >&2
