@@ -262,7 +262,7 @@ function onBestMove(uci) {
     return;
   }
   moves.push(uci);
-  board.setPosition(game.fen(), true);
+  showPosition(true);
   positionChanged();
 }
 
@@ -279,16 +279,30 @@ function enginesTurn() {
   return settings.mode === 'play' && game.turn() !== settings.human;
 }
 
-// The user moves only when it is the user's turn and the game goes on.
+// The board's last change of position, done once its pieces have moved.
+let boardSettled = Promise.resolve();
+
+function showPosition(animated) {
+  boardSettled = board.setPosition(game.fen(), animated);
+}
+
+// The user moves only when it is the user's turn and the game goes on, and
+// once the pieces on the board have come to rest.
 function updateInput() {
   board.disableMoveInput();
+  document.body.dataset.input = 'off';
   if (game.isGameOver() || (settings.mode === 'play' && enginesTurn())) return;
-  board.enableMoveInput(onMoveInput, game.turn() === 'w' ? COLOR.white : COLOR.black);
+  const fen = game.fen();
+  boardSettled.then(() => {
+    if (game.fen() !== fen || board.isMoveInputEnabled()) return;
+    board.enableMoveInput(onMoveInput, game.turn() === 'w' ? COLOR.white : COLOR.black);
+    document.body.dataset.input = 'on';
+  });
 }
 
 function userMoved(uci) {
   moves.push(uci);
-  board.setPosition(game.fen(), true);
+  showPosition(true);
   positionChanged();
 }
 
@@ -311,7 +325,7 @@ function onMoveInput(event) {
             game.move({from: event.squareFrom, to: event.squareTo, promotion: piece});
             userMoved(event.squareFrom + event.squareTo + piece);
           } else {
-            board.setPosition(game.fen(), true);
+            showPosition(true);
             updateInput();
           }
         });
@@ -390,7 +404,7 @@ function setGame(fen, list) {
   game = replay(fen, list);
   startFen = fen;
   moves = list;
-  board.setPosition(game.fen(), false);
+  showPosition(false);
   positionChanged();
 }
 
@@ -563,7 +577,7 @@ function wire() {
 function start() {
   restore();
   applySettingsToControls();
-  board.setPosition(game.fen(), false);
+  showPosition(false);
   wire();
   positionChanged();
   engine.worker = new Engine({
