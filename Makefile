@@ -22,6 +22,7 @@
 #                  against the native build's counts, with both speeds
 #   make web-test  the page in headless Chromium (puppeteer-core): play,
 #                  analysis, stop, take-back, FEN and PGN, a screenshot
+#   make web-dist  the page as dist/quorvel-VERSION-web.zip
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -34,7 +35,7 @@ WEB_PORT ?= 8033
 TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
 
 .PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
-	web web-deps web-serve web-bench web-test
+	web web-deps web-serve web-bench web-test web-dist
 
 all: release
 
@@ -110,6 +111,9 @@ web-bench: web release
 web-test: web
 	tools/install-deps.sh chromium
 	node --test tests/web/
+
+web-dist: web
+	tools/web-dist.sh dist
 
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"

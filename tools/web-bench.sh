@@ -60,4 +60,25 @@ r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -|3
 n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - -|4
 bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf -|3
 EOF_POSITIONS
+
+# Lines the engine refuses get the same replies from both builds.
+refusals='uci
+foo bar
+position fen 8/8/8 w - - 0 1
+position startpos moves e2e5
+go
+setoption name Hash value x
+setoption name Threads value many
+setoption name Nonsense value 1
+quit'
+replies() { printf '%s\n' "$refusals" | "$@" 2>&1 | grep -v -e '^option name ' -e '^id ' ; }
+want=$(replies "$native")
+for script in quorvel-threads.js quorvel-single.js; do
+  if ! diff <(printf '%s\n' "$want") <(replies node "$web/$script") >/dev/null; then
+    echo "web-bench: $script answers the refused lines otherwise than the native build:" >&2
+    diff <(printf '%s\n' "$want") <(replies node "$web/$script") >&2 || true
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "refused UCI lines: the same replies from every build"
 exit $status

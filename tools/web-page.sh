@@ -13,7 +13,7 @@ done
 
 rm -rf "$out/vendor"
 mkdir -p "$out/vendor/chess.js" "$out/vendor/cm-chessboard"
-cp web/index.html web/style.css web/app.js web/engine.js web/engine-worker.js "$out/"
+cp web/index.html web/style.css web/app.js web/engine.js web/engine-worker.js web/serve.mjs "$out/"
 cp build-web/cmake-threads/quorvel-threads.{js,wasm,worker.js} "$out/"
 cp build-web/cmake-single/quorvel-single.{js,wasm} "$out/"
 cp node_modules/chess.js/dist/esm/chess.js node_modules/chess.js/LICENSE "$out/vendor/chess.js/"

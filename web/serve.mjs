@@ -4,11 +4,15 @@
 //
 //   node web/serve.mjs [--port N] [--root DIR] [--no-isolation]
 //
+// DIR defaults to the folder of this script when the page lies beside it
+// (the unpacked web archive), else build-web/.
 // --no-isolation leaves the two headers out, as a plain static server
 // would: the page then runs the engine's one-thread build.
 import {createServer} from 'node:http';
+import {existsSync} from 'node:fs';
 import {readFile, stat} from 'node:fs/promises';
-import {extname, join, normalize, resolve, sep} from 'node:path';
+import {dirname, extname, join, normalize, resolve, sep} from 'node:path';
+import {fileURLToPath} from 'node:url';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -27,7 +31,8 @@ function option(name, fallback) {
   return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
 }
 
-const root = resolve(option('--root', 'build-web'));
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(option('--root', existsSync(join(here, 'index.html')) ? here : 'build-web'));
 const port = Number(option('--port', '8033'));
 const isolated = !process.argv.includes('--no-isolation');
 

@@ -5,7 +5,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -171,10 +171,23 @@ describe('playing', () => {
     const h8 = await (await page.$('#board rect[data-square="h8"]')).boundingBox();
     assert.ok(a1.y < h8.y, 'a1 is at the top');
   });
+  test('a Polyglot book the user picks is loaded into the worker and played from', async (t) => {
+    const book = '/usr/share/games/gnuchess/book.bin';
+    if (!existsSync(book)) return t.skip('no ' + book + ' (package gnuchess-book)');
+    const page = await openPage();
+    await page.select('#level', '200');
+    const input = await page.$('#book-file');
+    await input.uploadFile(book);
+    await page.waitForFunction(() => document.getElementById('engine-messages').textContent.includes('Polyglot entries'),
+      {timeout: 20000});
+    await playByClicks(page, {from: 'e2', to: 'e4'});
+    await waitForPlies(page, 2);
+    assert.match(await text(page, 'engine-messages'), /book move \w+ weight \d+/);
+  });
 });
 
 describe('analysis', () => {
-  test('the depth grows, several lines in SAN, and a stop ends it within 0.5 s', async () => {
+  test('the depth grows, several lines in SAN, and a stop ends it within 0.5 s', async (t) => {
     const page = await openPage();
     await setMode(page, 'analyse');
     await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 3);
@@ -193,6 +206,7 @@ describe('analysis', () => {
       while (state.dataset.state !== 'stopped') await new Promise((resolve) => setTimeout(resolve, 5));
       return performance.now() - start;
     });
+    t.diagnostic('stopped after ' + Math.round(took) + ' ms');
     assert.ok(took < 500, 'stopped after ' + took + ' ms');
   });
 
@@ -206,7 +220,7 @@ describe('analysis', () => {
     assert.match(best, /^#2 ?depth \d+: 1\. R/);
   });
 
-  test('the one-thread build on a page that is not isolated analyses and stops within 0.5 s', async () => {
+  test('the one-thread build on a page that is not isolated analyses and stops within 0.5 s', async (t) => {
     const page = await openPage(servers.plain);
     assert.match(await text(page, 'engine-state'), /one thread/);
     await setMode(page, 'analyse');
@@ -218,6 +232,7 @@ describe('analysis', () => {
       while (state.dataset.state !== 'stopped') await new Promise((resolve) => setTimeout(resolve, 5));
       return performance.now() - start;
     });
+    t.diagnostic('stopped after ' + Math.round(took) + ' ms');
     assert.ok(took < 500, 'stopped after ' + took + ' ms');
   });
 });
