@@ -23,6 +23,23 @@
 #   make web-test  the page in headless Chromium (puppeteer-core): play,
 #                  analysis, stop, take-back, FEN and PGN, a screenshot
 #   make web-dist  the page as dist/quorvel-VERSION-web.zip
+#
+# Other platforms, cross-built here (each installs the packages it needs
+# with tools/install-deps.sh cross):
+#   make windows   Windows x86-64 (mingw-w64) in build-win/: quorvel.exe, self-
+#                  contained, and its unit tests
+#   make arm64     Linux ARM64 (static) in build-arm64/: quorvel and its unit tests
+#   make test-windows  the unit tests under wine; every process test of the
+#                  Linux build against quorvel.exe, started on Windows pipes as
+#                  a Windows GUI starts it (gui-pipes.exe); bench and perft
+#                  against the Linux build's counts
+#   make test-arm64    the unit tests under qemu-aarch64; bench and perft
+#   make games-windows quorvel.exe under wine plays a game under xboard against
+#                  Fairy-Max, and a fastchess match against the Linux build
+#                  (MATCH_GAMES games at 10+0.1, default 20)
+#   make dist      release archives in dist/: Windows x86-64 (build-win/), Linux
+#                  x86-64 (static, build-static/) and Linux ARM64; each is then
+#                  unpacked and run by tests/dist/check-archives.sh
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -35,7 +52,15 @@ WEB_PORT ?= 8033
 TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
 
 .PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
-	web web-deps web-serve web-bench web-test web-dist
+	web web-deps web-serve web-bench web-test web-dist \
+	windows arm64 test-windows test-arm64 games-windows dist cross-deps
+
+# The Windows engine as the process tests, the game and the match start it.
+WINE_RUN = $(CURDIR)/tools/wine-run
+WINDOWS_ENGINE = $(WINE_RUN) $(CURDIR)/build-win/gui-pipes.exe $(CURDIR)/build-win/quorvel.exe
+# The suites of the process tests (tests/*/*process_test.cpp).
+PROCESS_SUITES = $(shell sed -n 's/^TEST\(_F\)\{0,1\}.\([A-Za-z]*\),.*/\2/p' tests/*/*process_test.cpp | sort -u | paste -sd'|')
+MATCH_GAMES ?= 20
 
 all: release
 
@@ -126,5 +151,41 @@ uninstall:
 	cd "$(DESTDIR)$(PREFIX)" && rm -f $(INSTALLED)
 	-rmdir "$(DESTDIR)$(PREFIX)/share/games/quorvel"
 
+cross-deps:
+	tools/install-deps.sh cross
+
+windows: cross-deps
+	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-win -j $(JOBS)
+
+arm64: cross-deps
+	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-arm64 -j $(JOBS)
+
+test-windows: windows release
+	cd build-win && ctest --output-on-failure -j $(JOBS)
+	tests/cross/wine-user-settings.sh
+	cd build && QUORVEL_ENGINE="$(WINDOWS_ENGINE)" ctest --output-on-failure -j $(JOBS) -R '^($(PROCESS_SUITES))\.'
+	tests/cross/counts.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe"
+
+test-arm64: arm64 release
+	cd build-arm64 && ctest --output-on-failure -j $(JOBS)
+	tests/cross/counts.sh build/quorvel "qemu-aarch64 build-arm64/quorvel"
+
+games-windows: windows release
+	QUORVEL_ENGINE="$(WINE_RUN) $(CURDIR)/build-win/quorvel.exe" \
+	  tests/xboard/xboard_game.sh build-win/quorvel.exe build-win/xboard-artefacts
+	tests/cross/match.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe" $(MATCH_GAMES) build-win/match-artefacts
+
+dist: cross-deps
+	cmake -S . -B build-static -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-static
+	cmake --build build-static -j $(JOBS) --target quorvel
+	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-win -j $(JOBS) --target quorvel
+	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-arm64 -j $(JOBS) --target quorvel
+	tools/make-dist.sh dist
+	tests/dist/check-archives.sh dist
+
 clean:
-	rm -rf build build-debug build-san build-tsan build-fuzz build-web
+	rm -rf build build-debug build-san build-tsan build-fuzz build-web build-win build-arm64 build-static dist

@@ -50,7 +50,7 @@ void ResetEngineState() {
   // output and prefixed standard output in place: the next input starts
   // with the interpreter's, as the engine does.
   PlainOutput();
-  inputPoll = ReadInput;
+  ThisThread(inputPoll) = ReadInput;
   thinkingHook = XboardThinking;
   ResetInput();
   CloseBook();
@@ -59,9 +59,9 @@ void ResetEngineState() {
   NewGame();
   forceMode = 1;
   computerSide = 2;
-  inSearch = 0;
-  inPonder = 0;
-  endSearch = 1;
+  Thread().inSearch = 0;
+  Thread().inPonder = 0;
+  Thread().endSearch = 1;
   quitFlag = 0;
   ponderMode = 0;
   postMode = 1;
@@ -72,10 +72,10 @@ void ResetEngineState() {
   baseMinutes = 5.0;
   increment = 0;
   comptime = opptime = 300.0;
-  lastIrreversiblePly = 0;
+  Thread().lastIrreversiblePly = 0;
   systemSpeed = 0;
-  pollnodes = 1023;
-  lastRootScore = 0;
+  Thread().pollnodes = 1023;
+  Searcher().lastRootScore = 0;
   gameError = 0;
   inComment = 0;
   epdId[0] = epdBm[0] = epdBm2[0] = 0;

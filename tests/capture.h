@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "base/output.h"
+
+// (On Windows what the engine writes to a diverted standard output reaches
+// the output through a reader thread: the flush waits for it.)
 template <typename F>
 std::string CaptureOutput(F&& body) {
   testing::internal::CaptureStdout();
   body();
+  FlushStandardOutput();
   return testing::internal::GetCapturedStdout();
 }

@@ -22,16 +22,16 @@
 void ResetEngineState() {
   // Game and modes.
   SetStateDefaults();
-  inSearch = 0;
-  inPonder = 0;
+  Thread().inSearch = 0;
+  Thread().inPonder = 0;
   fixedDepth = 0;
   resignThreshold = 0;
   increment = 0;
-  searchStartTime = 0;
+  Thread().searchStartTime = 0;
   stopTimeA = stopTimeB = stopTimeC = 10.0;
   systemSpeed = 0;
-  pollnodes = 524287;
-  nodes = 0;
+  Thread().pollnodes = 524287;
+  Thread().nodes = 0;
   bookName[0] = 0;
   castlingText = CASTLING_KING_STEP;
   ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", mainBoard);
@@ -40,13 +40,13 @@ void ResetEngineState() {
   // Search.
   SetSearchThreads(1);
   ClearHistoryAndKillers();
-  rootDepth = 0;
-  nodeLimit = UINT64_MAX;
-  selDepth = 0;
-  bestRoot = 0;
-  lastRootScore = 0;
-  searchError = 0;
-  hashMove = 0;
+  Searcher().rootDepth = 0;
+  Searcher().nodeLimit = UINT64_MAX;
+  Searcher().selDepth = 0;
+  Searcher().bestRoot = 0;
+  Searcher().lastRootScore = 0;
+  Thread().searchError = 0;
+  Searcher().hashMove = 0;
   thinkingHook = ShowThinking;
 
   // Output as a process that has not yet seen a protocol writes it.
@@ -56,7 +56,7 @@ void ResetEngineState() {
   ResetInput();
   urgentLineHook = TakeUrgentEffect;
   runLineHook = InterpretCommand;
-  inputPoll = ReadInput;
+  ThisThread(inputPoll) = ReadInput;
   analysisMode = 0;
   analysisDue = 0;
   illegalPosition = 0;

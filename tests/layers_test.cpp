@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -56,4 +59,57 @@ TEST(Layers, NoFileIncludesALayerAboveItsOwn) {
     }
   }
   EXPECT_GT(files, 0);
+}
+
+namespace {
+
+// Every source file under src/ with its lines, comments left out.
+std::vector<std::pair<std::string, std::vector<std::string>>> SourceLines() {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::vector<std::string>>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUORVEL_SOURCE_DIR) / "src")) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    std::ifstream in(entry.path());
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line.substr(0, line.find("//")));
+    files.push_back({entry.path().parent_path().filename().string() + "/" + entry.path().filename().string(), lines});
+  }
+  return files;
+}
+
+}  // namespace
+
+// The engine above the base layer has no code of its own for one platform:
+// that lives in base/platform_posix.cpp and base/platform_windows.cpp.
+TEST(Layers, OnlyTheBaseLayerKnowsThePlatform) {
+  const std::regex platform("#\\s*if.*\\b(_WIN32|__linux__|__APPLE__|_MSC_VER|__MINGW\\w*)\\b");
+  for (const auto& [name, lines] : SourceLines())
+    for (const std::string& line : lines)
+      EXPECT_FALSE(name.rfind("base/", 0) != 0 && std::regex_search(line, platform)) << name << ": " << line;
+}
+
+// A per-thread variable (base/perthread.h) used without ThisThread would be
+// one copy shared by every thread on Windows: every use goes through it.
+TEST(PerThread, EveryUseGoesThroughThisThread) {
+  const auto files = SourceLines();
+  const std::regex declaration("PER_THREAD\\s+constinit\\s+[A-Za-z_:<>]+\\s+([A-Za-z_]\\w*)");
+  std::set<std::string> names;
+  for (const auto& [name, lines] : files)
+    for (const std::string& line : lines) {
+      std::smatch match;
+      if (std::regex_search(line, match, declaration)) names.insert(match[1]);
+    }
+  ASSERT_GE(names.size(), 4u);
+  for (const std::string& variable : names) {
+    const std::regex use("\\b" + variable + "\\b");
+    const std::regex throughThisThread("ThisThread\\(" + variable + "\\)");
+    for (const auto& [name, lines] : files)
+      for (const std::string& line : lines) {
+        if (line.find("PER_THREAD") != std::string::npos || !std::regex_search(line, use)) continue;
+        const std::string rest = std::regex_replace(line, throughThisThread, "");
+        EXPECT_FALSE(std::regex_search(rest, use)) << name << ": " << variable << " used without ThisThread: " << line;
+      }
+  }
 }

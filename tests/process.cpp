@@ -25,45 +25,6 @@ static long long NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-TempDir::TempDir() {
-  char pattern[] = "/tmp/quorvel-test-XXXXXX";
-  char* made = mkdtemp(pattern);
-  path = made != nullptr ? made : "";
-}
-
-TempDir::~TempDir() {
-  if (path.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
-void WriteTextFile(const std::string& fileName, const std::string& text) {
-  std::ofstream out(fileName, std::ios::binary);
-  out << text;
-}
-
-std::string ReadTextFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 static void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
@@ -86,6 +47,37 @@ EngineProcess::~EngineProcess() {
 static bool StartProgram(EngineProcess& engine, const std::string& workDir, const std::string& binary,
                          const std::vector<std::string>& arguments);
 
+std::vector<std::string> EngineCommand() {
+  const char* given = getenv("QUORVEL_ENGINE");
+  if (given == nullptr || given[0] == 0) return {QUORVEL_BINARY};
+  std::vector<std::string> words;
+  std::istringstream text(given);
+  std::string word;
+  while (text >> word) {
+    // The engine starts in its test's folder: a relative path is made whole.
+    std::error_code error;
+    if (word.find('/') != std::string::npos && std::filesystem::exists(word, error))
+      word = std::filesystem::absolute(word, error).string();
+    words.push_back(word);
+  }
+  return words;
+}
+
+std::string EngineFolderFile(const std::string& name) { return (EngineIsWindows() ? ".\\" : "./") + name; }
+
+std::vector<std::string> EngineCommandWith(const std::string& exe) {
+  std::vector<std::string> command = EngineCommand();
+  for (std::string& word : command)
+    if (word.size() > 12 && word.compare(word.size() - 12, 12, "/quorvel.exe") == 0) word = exe;
+  return command;
+}
+
+bool EngineIsWindows() {
+  for (const std::string& word : EngineCommand())
+    if (word.size() > 4 && word.compare(word.size() - 4, 4, ".exe") == 0) return true;
+  return false;
+}
+
 bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::string& binary,
                  const std::string& argument) {
   std::vector<std::string> arguments;
@@ -103,7 +95,9 @@ bool StartEngineWithArguments(EngineProcess& engine, const std::string& workDir,
 // shipped settings with their book. A test's engine gets settings of its
 // own: an empty ~/.quorvel/Quorvel.rc in the work folder, its home (no book,
 // no resignation, the default table), unless the test has put one there; a
-// Quorvel.rc the test writes into the work folder comes first.
+// Quorvel.rc the test writes into the work folder comes first. (The Windows
+// engine's user folder is wine's, which make test-windows gives an empty
+// Quorvel.rc: tests/cross/wine-user-settings.sh.)
 static void GiveEmptyUserSettings(const std::string& home) {
   const std::string folder = home + "/.quorvel";
   mkdir(folder.c_str(), 0755);
@@ -112,12 +106,25 @@ static void GiveEmptyUserSettings(const std::string& home) {
   if (stat(settings.c_str(), &info) != 0) WriteTextFile(settings, "");
 }
 
+static bool StartWords(EngineProcess& engine, const std::string& workDir, std::vector<std::string> command,
+                       const std::vector<std::string>& arguments, bool ownHome);
+
 static bool StartProgram(EngineProcess& engine, const std::string& workDir, const std::string& binary,
                          const std::vector<std::string>& arguments) {
+  return StartWords(engine, workDir, binary.empty() ? EngineCommand() : std::vector<std::string>{binary}, arguments,
+                    binary.empty());
+}
+
+bool StartCommand(EngineProcess& engine, const std::string& workDir, const std::vector<std::string>& command) {
+  return StartWords(engine, workDir, command, {}, false);
+}
+
+static bool StartWords(EngineProcess& engine, const std::string& workDir, std::vector<std::string> command,
+                       const std::vector<std::string>& arguments, bool ownHome) {
   // A write to an engine that has already ended must fail, not kill the test.
   signal(SIGPIPE, SIG_IGN);
-  std::string program = binary.empty() ? QUORVEL_BINARY : binary;
-  if (binary.empty()) GiveEmptyUserSettings(workDir);
+  if (command.empty()) return false;
+  if (ownHome) GiveEmptyUserSettings(workDir);
   int input[2], output[2];
   if (pipe(input) != 0) return false;
   if (pipe(output) != 0) {
@@ -144,11 +151,12 @@ static bool StartProgram(EngineProcess& engine, const std::string& workDir, cons
     if (chdir(workDir.c_str()) != 0) _exit(126);
     // The build's engine gets the work folder as its home, so that no
     // ~/.quorvel of the machine reaches a test.
-    if (binary.empty()) setenv("HOME", workDir.c_str(), 1);
-    std::vector<char*> argv = {program.data()};
+    if (ownHome) setenv("HOME", workDir.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execv(command[0].c_str(), argv.data());
     _exit(127);
   }
   close(input[0]);

@@ -8,24 +8,7 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under /tmp, removed with everything in it at the end of
-// its scope.
-struct TempDir {
-  std::string path;
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string File(const std::string& name) const { return path + "/" + name; }
-};
-
-// Writes text to a file (for Quorvel.rc and other inputs of a test).
-void WriteTextFile(const std::string& fileName, const std::string& text);
-// Whole contents of a file; empty when it cannot be read.
-std::string ReadTextFile(const std::string& fileName);
-// Splits text at LF into lines without their LF (a last unterminated piece
-// counts as a line).
-std::vector<std::string> SplitLines(const std::string& text);
+#include "folders.h"
 
 // A running engine. stderr is merged into stdout, so sanitizer reports show
 // up in what the test reads.
@@ -40,13 +23,36 @@ struct EngineProcess {
   ~EngineProcess();     // kills a child that is still running
 };
 
-// Starts the engine (QUORVEL_BINARY unless binary is given) in workDir, with
+// The engine the process tests start unless one is given: the command in the
+// environment variable QUORVEL_ENGINE when it is set (words separated by
+// blanks, such as "tools/wine-run build-win/quorvel.exe" to test the Windows
+// build under wine), else the build's binary (QUORVEL_BINARY).
+std::vector<std::string> EngineCommand();
+// Whether that engine is a Windows program (its command names a .exe).
+bool EngineIsWindows();
+// Skips the running test, with the reason, when the engine is the Windows
+// build: for what only the Linux build has (its installed layout, its own
+// build by make, the user folder per test).
+#define SKIP_FOR_WINDOWS_ENGINE(reason) \
+  if (EngineIsWindows()) GTEST_SKIP() << "not for the Windows engine: " << (reason)
+
+// A file of the working folder as the engine under test names it ("./name",
+// the Windows engine ".\\name").
+std::string EngineFolderFile(const std::string& name);
+// EngineCommand() with the Windows engine's quorvel.exe replaced by exe (a
+// copy of it elsewhere).
+std::vector<std::string> EngineCommandWith(const std::string& exe);
+
+// Starts the engine (EngineCommand() unless binary is given) in workDir, with
 // one command-line argument when argument is not empty. The build's engine
 // runs with workDir as HOME, where it finds an empty ~/.quorvel/Quorvel.rc
 // (made unless the test made one): no settings of the source tree or the
 // machine reach a test. A given binary keeps the test process's HOME.
 bool StartEngine(EngineProcess& engine, const std::string& workDir, const std::string& binary = "",
                  const std::string& argument = "");
+// Starts the given command (program and arguments) in workDir, as StartEngine
+// starts a given binary.
+bool StartCommand(EngineProcess& engine, const std::string& workDir, const std::vector<std::string>& command);
 // Starts the build's engine as StartEngine does, with the given arguments.
 bool StartEngineWithArguments(EngineProcess& engine, const std::string& workDir,
                               const std::vector<std::string>& arguments);

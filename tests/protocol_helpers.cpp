@@ -23,7 +23,7 @@ void Start(EngineProcess& engine, const TempDir& dir, std::vector<std::string>* 
   ASSERT_TRUE(SendLine(engine, ""));
   std::string line;
   for (;;) {
-    ASSERT_TRUE(ReadLine(engine, line)) << "no end of start-up";
+    ASSERT_TRUE(ReadLine(engine, line)) << "no end of start-up after: " << engine.pending;
     if (startUp != nullptr) startUp->push_back(line);
     if (std::regex_match(line, GENERATED_LINE)) return;
   }

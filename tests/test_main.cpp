@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/output.h"
 #include "board/tables.h"
 #include "engine_state.h"
 
@@ -18,6 +19,7 @@ struct EngineStateListener : testing::EmptyTestEventListener {
 }  // namespace
 
 int main(int argc, char** argv) {
+  SetUpStandardStreams();
   setvbuf(stdout, nullptr, _IONBF, 0);
   testing::InitGoogleTest(&argc, argv);
   // The engine's start-up list, as far as the tests need it.

@@ -2,7 +2,8 @@
 # Makes sure the Debian packages the tests need are installed. As root it
 # installs what is missing with apt-get; otherwise it prints the command to
 # run and fails. Used by `make test`, `make sanitize` and .ci/run; with
-# package names as arguments it checks those instead (`make web`: emscripten,
+# package names as arguments (other than "cross") it checks those instead
+# (`make web`: emscripten,
 # `make web-test`: chromium too).
 #   cmake g++ make libgtest-dev   build and unit tests
 #   xboard fairymax xvfb xauth    the headless game under xboard
@@ -10,10 +11,21 @@
 #                                 the game with the engine in UCI mode
 #   man-db                        the install test renders the manual page
 #   pychess                       the game through PyChess's engine driver
+# With the argument "cross", the packages of the Windows and ARM64 builds
+# (make windows, arm64, test-windows, test-arm64, games-windows and dist):
+#   g++-mingw-w64-x86-64          the Windows engine (its posix-threads compiler)
+#   wine wine64                   runs it and its unit tests
+#   g++-aarch64-linux-gnu         the ARM64 engine
+#   qemu-user                     runs it and its unit tests (qemu-aarch64)
+#   file groff-base bsdextrautils xz-utils   the release archives and their test
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev xboard fairymax xvfb xauth polyglot gnuchess-book man-db pychess)
-[ $# -gt 0 ] && packages=("$@")
+if [ "${1:-}" = cross ]; then
+  packages+=(g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu qemu-user file groff-base bsdextrautils xz-utils)
+elif [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "install-deps: not a Debian system; make sure these are installed: ${packages[*]}" >&2

@@ -1,17 +1,15 @@
-// The wall clock and a sleep.
+// The wall clock and a sleep, from the standard library on every platform.
 #include "base/clock.h"
 
-#include <cerrno>
-#include <ctime>
+#include <chrono>
+#include <thread>
 
 constexpr double CLOCK_PERIOD = 10000000.0;
 
 double ReadClock() {
-  struct timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  long long seconds = (long long)now.tv_sec;
-  int milliseconds = (int)(now.tv_nsec / 1000000);
-  return (double)(seconds % 10000000) + milliseconds / 1000.0;
+  using namespace std::chrono;
+  const long long ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return (double)(ms / 1000 % 10000000) + (double)(ms % 1000) / 1000.0;
 }
 
 double ElapsedBetween(double start, double now) {
@@ -24,7 +22,5 @@ double ElapsedSince(double start) { return ElapsedBetween(start, ReadClock()); }
 
 void SleepMilliseconds(int ms) {
   if (ms <= 0) return;
-  struct timespec pause = {ms / 1000, (long)(ms % 1000) * 1000000L};
-  while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
-  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

@@ -18,23 +18,52 @@ int CloseWrittenFile(FILE* file, const char* name);
 
 constexpr int PATH_SIZE = 4096;
 
-// The user's own folder for settings and logs, ~/.quorvel (from HOME), into
-// path of PATH_SIZE bytes. 0 when HOME is not set or the name is too long.
-// With create, the folder is made when it is missing.
-int UserFolder(char* path, int create);
+// folder, the separator and name into path of PATH_SIZE bytes; 0 when the
+// whole name does not fit.
+int JoinPath(char* path, const char* folder, const char* name);
+// name in the working folder, written as the engine shows it ("./name", or
+// ".\\name" on Windows), into path of PATH_SIZE bytes.
+void WorkingFolderPath(char* path, const char* name);
 
 // The settings file Quorvel.rc, the first that exists of the candidates
 // below for the running binary. Its name goes into path of PATH_SIZE bytes;
 // 0 when there is none.
 int FindSettingsFile(char* path);
-// The same for a binary at binaryPath (nullptr when its place is unknown).
-int FindSettingsFileFor(const char* binaryPath, char* path);
+// The same for a binary in binaryFolder (nullptr when its place is unknown).
+int FindSettingsFileFor(const char* binaryFolder, char* path);
 
-// The names Quorvel.rc is looked for under, in order, for a binary at
-// binaryPath (nullptr when unknown): the working folder's ("./Quorvel.rc"),
-// the user's (~/.quorvel/Quorvel.rc), the one beside the binary, the one in
-// the folder above it (a build folder inside the source tree), and the
-// installed default (PREFIX/share/games/quorvel/Quorvel.rc for a binary in
-// PREFIX/games). At most most names go into candidates; returns how many.
+// The names Quorvel.rc is looked for under, in order, for a binary in
+// binaryFolder (nullptr when unknown): the working folder's ("./Quorvel.rc"),
+// the user's (UserFolder), the one beside the binary (on Windows, where a
+// user unpacks quorvel.exe, before the user's), the one in the folder above
+// it (a build folder inside the source tree), and the installed default
+// (PREFIX/share/games/quorvel/Quorvel.rc for a binary in PREFIX/games). At
+// most most names go into candidates; returns how many.
 constexpr int SETTINGS_CANDIDATES = 5;
-int SettingsFileCandidates(const char* binaryPath, char (*candidates)[PATH_SIZE], int most);
+int SettingsFileCandidates(const char* binaryFolder, char (*candidates)[PATH_SIZE], int most);
+
+// What the system says of the files and folders, in one file per platform
+// (base/platform_posix.cpp, base/platform_windows.cpp).
+
+// What a name stands for: nothing (NAME_MISSING), a regular file
+// (NAME_REGULAR, its size in *size when size is not nullptr), something else
+// (NAME_OTHER: a folder, a device, a pipe), or what cannot be told
+// (NAME_UNKNOWN: no permission to look, a name the system refuses).
+constexpr int NAME_MISSING = 0;
+constexpr int NAME_REGULAR = 1;
+constexpr int NAME_OTHER = 2;
+constexpr int NAME_UNKNOWN = 3;
+int NameStatus(const char* name, long long* size);
+// The separator of folder names: '\\' on Windows, '/' elsewhere.
+extern const char folderSeparator;
+// The user's own folder for settings and logs, into path of PATH_SIZE bytes:
+// ~/.quorvel (from HOME), or on Windows Quorvel in the application-data
+// folder (from APPDATA). 0 when the variable is not set or the name is too
+// long. With create, the folder is made when it is missing.
+int UserFolder(char* path, int create);
+// The folder of the running binary, into path of PATH_SIZE bytes; 0 when the
+// system does not tell.
+int BinaryFolder(char* path);
+// The platform keeps a program's settings beside it (Windows: the folder a
+// user unpacks quorvel.exe into) and looks there before the user's folder.
+extern const int settingsBesideBinaryFirst;

@@ -2,6 +2,17 @@
 // file) and the log file of the run. Uses only the process-wide state.
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
+
+// Format checks of the printf-like routines against the C library's printf:
+// mingw-w64 brings its own, which knows the C99 formats (%zu, %lld).
+#ifdef __MINGW_PRINTF_FORMAT
+#define PRINTF_LIKE(text, first) __attribute__((format(__MINGW_PRINTF_FORMAT, text, first)))
+#else
+#define PRINTF_LIKE(text, first) __attribute__((format(printf, text, first)))
+#endif
+
 // Destinations of Output.
 constexpr int OUT_CONSOLE = 1;
 constexpr int OUT_LOG = 2;
@@ -16,7 +27,7 @@ int OpenLog();
 // The name of the open log ("./Quorvel.log" in the working folder).
 extern char logName[];
 void CloseLog();
-void Output(int mask, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void Output(int mask, const char* format, ...) PRINTF_LIKE(2, 3);
 
 // Start-up output waits until the first command shows the protocol: from
 // HoldConsole on, what the engine writes to standard output is kept, and
@@ -43,7 +54,35 @@ int KeepConsoleInLog(int on);
 // isProtocolLine refuses goes out as a comment ("# " before it, unless it
 // begins with '#'); protocol lines and empty lines go out as they stand.
 void StartCommentedOutput(int (*isProtocolLine)(const char* line));
-void ProtocolLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void ProtocolLine(const char* format, ...) PRINTF_LIKE(1, 2);
 // Standard output as the process started with it: held output is written
 // out as it stands, and protocol, commented and log-kept output end.
 void PlainOutput();
+
+// Standard output as the system gives it, from the platform's file (base/
+// platform_posix.cpp, base/platform_windows.cpp).
+
+// Standard input and output carry their bytes as they are: a line ends in
+// LF as it is written, CR LF read is left to the readers (Windows' text mode
+// would write CR LF and take Ctrl-Z for the end of input). Called first
+// thing at start-up.
+void SetUpStandardStreams();
+// From here on (1 returned) everything written to standard output, by any
+// routine of the C library, reaches sink in order instead of the output;
+// 0 when it cannot be diverted (the output then stays as it is).
+int DivertStandardOutput(void (*sink)(const char* data, size_t size));
+// Returns once everything written to standard output so far has reached the
+// sink of the diversion (or the output, when none is on).
+void FlushStandardOutput();
+// Calls deliver with the data once everything written to standard output
+// before has reached the sink of the diversion: at once on Linux and without
+// a diversion, later on Windows (the diversion's reader does, and the call
+// does not wait for it).
+void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size);
+// Ends the diversion (after a FlushStandardOutput).
+void EndStandardOutputDiversion();
+// Writes the bytes to the output that standard output had before any
+// diversion, all of them unless it fails.
+void WriteStandardOutput(const char* data, size_t size);
+// The running process's id.
+long long ProcessId();

@@ -1,4 +1,4 @@
 // The installed input poll.
 #include "base/poll.h"
 
-thread_local constinit PollHook inputPoll = nullptr;
+PER_THREAD constinit PollHook inputPoll = nullptr;

@@ -1,15 +1,19 @@
 // The process-wide state and its start-up values.
 #include "base/state.h"
 
-thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE] = {};
-thread_local constinit int lastIrreversiblePly = 0;
+PER_THREAD constinit ThreadState threadState = {.gameHistory = {},
+                                                .lastIrreversiblePly = 0,
+                                                .inSearch = 0,
+                                                .endSearch = 1,
+                                                .inPonder = 0,
+                                                .searchStartTime = 0.0,
+                                                .pollnodes = 524287,
+                                                .nodes = 0,
+                                                .searchError = 0};
 int gamePlyOffset = 0;
 char bookLine[BOOK_LINE_SIZE];
 char bookName[BOOK_NAME_SIZE];
 
-thread_local constinit int inSearch = 0;
-thread_local constinit int endSearch = 1;
-thread_local constinit int inPonder = 0;
 int forceMode = 1;
 int computerSide = 2;
 int ponderMode = 0;
@@ -24,12 +28,8 @@ double baseMinutes = 5.0;
 double increment = 0;
 double comptime = 300.0;
 double opptime = 300.0;
-thread_local constinit double searchStartTime = 0.0;
 double stopTimeA = 10.0, stopTimeB = 10.0, stopTimeC = 10.0;
 int systemSpeed = 0;
-thread_local constinit int pollnodes = 524287;
-
-thread_local constinit uint64_t nodes = 0;
 
 FILE* logFile = nullptr;
 FILE* epdLogFile = nullptr;
@@ -45,5 +45,5 @@ void SetStateDefaults() {
   quitFlag = 0;
   forceMode = 1;
   computerSide = 2;
-  endSearch = 1;
+  Thread().endSearch = 1;
 }

@@ -3,8 +3,11 @@
 // these; this header uses nothing but the standard library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+#include "base/perthread.h"
 
 constexpr const char* VERSION_TEXT = "Quorvel 2.26";
 
@@ -24,9 +27,28 @@ struct GameRecord {
   int score;         // engine's score for its own move, White's point of view
 };
 
-// Position and game record.
-extern thread_local constinit GameRecord gameHistory[GAME_HISTORY_SIZE];
-extern thread_local constinit int lastIrreversiblePly;
+// The state of the game and of the running search that every search thread
+// keeps its own copy of (see base/perthread.h); Thread() is the running
+// thread's.
+struct ThreadState {
+  // Position and game record.
+  GameRecord gameHistory[GAME_HISTORY_SIZE];
+  int lastIrreversiblePly;
+  // Mode flags.
+  int inSearch;
+  int endSearch;
+  int inPonder;
+  // Clock.
+  double searchStartTime;
+  int pollnodes;
+  // Nodes visited by the running search (leaves in perft).
+  uint64_t nodes;
+  // Set when make or unmake meets an inconsistent board; the search unwinds.
+  int searchError;
+};
+extern PER_THREAD constinit ThreadState threadState;
+inline ThreadState& Thread() { return ThisThread(threadState); }
+
 // Half-moves of the game that the record does not count: a set-up position
 // begins the record at gamePly 2 or 3 whatever its move number, and the
 // game's own half-move is gamePly + gamePlyOffset (time control, book).
@@ -35,9 +57,6 @@ extern char bookLine[BOOK_LINE_SIZE];
 extern char bookName[BOOK_NAME_SIZE];
 
 // Mode flags.
-extern thread_local constinit int inSearch;
-extern thread_local constinit int endSearch;
-extern thread_local constinit int inPonder;
 extern int forceMode;
 extern int computerSide;
 extern int ponderMode;
@@ -53,13 +72,8 @@ extern double baseMinutes;
 extern double increment;  // seconds per move, fractions allowed
 extern double comptime;
 extern double opptime;
-extern thread_local constinit double searchStartTime;
 extern double stopTimeA, stopTimeB, stopTimeC;
 extern int systemSpeed;
-extern thread_local constinit int pollnodes;
-
-// Nodes visited by the running search (leaves in perft).
-extern thread_local constinit uint64_t nodes;
 
 // Files held open for the run.
 extern FILE* logFile;
@@ -69,3 +83,16 @@ extern FILE* epdLogFile;
 // minutes for 40 moves, no pondering, thinking lines on, force mode with no
 // engine side.
 void SetStateDefaults();
+
+// Memory and threads as the system gives them, from the platform's file
+// (base/platform_posix.cpp, base/platform_windows.cpp).
+
+// A block of memory for a large table, of whole 2 MB pages where the system
+// can back it with large pages; nullptr when there is not enough memory.
+// FreeTableMemory gives it back (nullptr is ignored).
+void* AllocateTableMemory(size_t bytes);
+void FreeTableMemory(void* block);
+// Starts a thread running body(argument) on a stack of stackBytes; its
+// handle, or 0 when it cannot be started. JoinThread waits for its end.
+uintptr_t StartThread(void (*body)(void*), void* argument, size_t stackBytes);
+void JoinThread(uintptr_t thread);

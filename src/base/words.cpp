@@ -42,3 +42,10 @@ double ClampArgument(double value, double low, double high, const char* name) {
   if (used != value) printf("# %s %.10g is out of range; %.10g used.\n", name, value, used);
   return used;
 }
+
+bool EqualIgnoringCase(const char* a, const char* b) {
+  for (;; a++, b++) {
+    if (tolower((unsigned char)*a) != tolower((unsigned char)*b)) return false;
+    if (*a == 0) return true;
+  }
+}

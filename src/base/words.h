@@ -14,3 +14,5 @@ double ClampArgument(double value, double low, double high, const char* name);
 // with the terminator; a longer word is cut) and returns the text after it.
 // An empty word means the text held no further word.
 const char* NextWord(const char* text, char* word, int size);
+// Whether two texts are the same but for the case of their ASCII letters.
+bool EqualIgnoringCase(const char* a, const char* b);

@@ -9,10 +9,7 @@
 
 #include "board/tables.h"
 
-thread_local constinit u64 attackFrom[64] = {};
-thread_local constinit u64 whiteAttacks = {};
-thread_local constinit u64 blackAttacks = {};
-thread_local constinit int inCheck = {};
+PER_THREAD constinit AttackMaps attackMaps = {};
 
 // File masks in the plain layout (square s is bit 63 - s).
 static constexpr u64 FILE_H = 0x8080808080808080ull;  // fileIndex 0
@@ -55,54 +52,54 @@ int IsGamePosition(const Board& board) {
   if (PopCount(board.wKing) != 1 || PopCount(board.bKing) != 1) return 0;
   BuildAttackMaps(board);
   // The side to move must not be able to capture the king.
-  return board.onMove == WHITE ? (whiteAttacks & board.bKing) == 0 : (blackAttacks & board.wKing) == 0;
+  return board.onMove == WHITE ? (Attacks().whiteAttacks & board.bKing) == 0 : (Attacks().blackAttacks & board.wKing) == 0;
 }
 
 void BuildAttackMaps(const Board& b) {
-  memset(attackFrom, 0, sizeof attackFrom);
+  memset(Attacks().attackFrom, 0, sizeof Attacks().attackFrom);
   const u64 occupied = b.wPieces | b.bPieces;
   u64 white = 0;
   u64 black = 0;
 
   for (u64 p = b.wKnight; p; p &= p - 1) {
     int s = FirstSquare(p);
-    white |= attackFrom[s] = knightAttacks[s];
+    white |= Attacks().attackFrom[s] = knightAttacks[s];
   }
   for (u64 p = b.bKnight; p; p &= p - 1) {
     int s = FirstSquare(p);
-    black |= attackFrom[s] = knightAttacks[s];
+    black |= Attacks().attackFrom[s] = knightAttacks[s];
   }
   for (u64 p = b.wKing; p; p &= p - 1) {
     int s = FirstSquare(p);
-    white |= attackFrom[s] = kingAttacks[s];
+    white |= Attacks().attackFrom[s] = kingAttacks[s];
   }
   for (u64 p = b.bKing; p; p &= p - 1) {
     int s = FirstSquare(p);
-    black |= attackFrom[s] = kingAttacks[s];
+    black |= Attacks().attackFrom[s] = kingAttacks[s];
   }
   for (u64 p = b.wBishop; p; p &= p - 1) {
     int s = FirstSquare(p);
-    white |= attackFrom[s] = BishopAttacksOf(b, s);
+    white |= Attacks().attackFrom[s] = BishopAttacksOf(b, s);
   }
   for (u64 p = b.bBishop; p; p &= p - 1) {
     int s = FirstSquare(p);
-    black |= attackFrom[s] = BishopAttacksOf(b, s);
+    black |= Attacks().attackFrom[s] = BishopAttacksOf(b, s);
   }
   for (u64 p = b.wRook; p; p &= p - 1) {
     int s = FirstSquare(p);
-    white |= attackFrom[s] = RookAttacksOf(b, s);
+    white |= Attacks().attackFrom[s] = RookAttacksOf(b, s);
   }
   for (u64 p = b.bRook; p; p &= p - 1) {
     int s = FirstSquare(p);
-    black |= attackFrom[s] = RookAttacksOf(b, s);
+    black |= Attacks().attackFrom[s] = RookAttacksOf(b, s);
   }
   for (u64 p = b.wQueen; p; p &= p - 1) {
     int s = FirstSquare(p);
-    white |= attackFrom[s] = BishopAttacksOf(b, s) | RookAttacksOf(b, s);
+    white |= Attacks().attackFrom[s] = BishopAttacksOf(b, s) | RookAttacksOf(b, s);
   }
   for (u64 p = b.bQueen; p; p &= p - 1) {
     int s = FirstSquare(p);
-    black |= attackFrom[s] = BishopAttacksOf(b, s) | RookAttacksOf(b, s);
+    black |= Attacks().attackFrom[s] = BishopAttacksOf(b, s) | RookAttacksOf(b, s);
   }
 
   // Pawns attack only what they could capture: occupied squares and the en
@@ -110,16 +107,16 @@ void BuildAttackMaps(const Board& b) {
   const u64 whiteTargets = occupied | WhiteEnPassantTarget(b);
   for (u64 p = b.wPawn; p; p &= p - 1) {
     int s = FirstSquare(p);
-    white |= attackFrom[s] = WhitePawnAttacks(SquareBit(s)) & whiteTargets;
+    white |= Attacks().attackFrom[s] = WhitePawnAttacks(SquareBit(s)) & whiteTargets;
   }
   const u64 blackTargets = occupied | BlackEnPassantTarget(b);
   for (u64 p = b.bPawn; p; p &= p - 1) {
     int s = FirstSquare(p);
-    black |= attackFrom[s] = BlackPawnAttacks(SquareBit(s)) & blackTargets;
+    black |= Attacks().attackFrom[s] = BlackPawnAttacks(SquareBit(s)) & blackTargets;
   }
 
-  whiteAttacks = white;
-  blackAttacks = black;
+  Attacks().whiteAttacks = white;
+  Attacks().blackAttacks = black;
 }
 
 int EnPassantExposes(const Board& b, Move move) {
@@ -286,7 +283,7 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
     ks.danger = enemyAttacks | (side == WHITE ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
     const u64 kingBit = SquareBit(king);
     if (enemyAttacks & kingBit) {
-      inCheck = 1;
+      Attacks().inCheck = 1;
       const int enemyPawn = PAWN | enemyColour;
       const u64 checkers =
           (knightAttacks[king] & (white ? b.bKnight : b.wKnight)) |
@@ -494,8 +491,8 @@ static int Generate(const Board& b, Move* list, int& quietCount) {
 
   list[count] = 0;
   quietCount = quiet;
-  whiteAttacks = side == WHITE ? ownAttacks : enemyAttacks;
-  blackAttacks = side == WHITE ? enemyAttacks : ownAttacks;
+  Attacks().whiteAttacks = side == WHITE ? ownAttacks : enemyAttacks;
+  Attacks().blackAttacks = side == WHITE ? enemyAttacks : ownAttacks;
   return count;
 }
 
@@ -510,10 +507,10 @@ int FormAttackUnions(const Board& b) {
 void FormMoverUnion(const Board& b, u64 leaperAttacks) {
   const u64 occupied = b.wPieces | b.bPieces;
   if (b.onMove == WHITE)
-    whiteAttacks = leaperAttacks | (WhitePawnAttacks(b.wPawn) & WhiteEnPassantTarget(b)) |
+    Attacks().whiteAttacks = leaperAttacks | (WhitePawnAttacks(b.wPawn) & WhiteEnPassantTarget(b)) |
                    SliderAttacks<WHITE>(b, occupied);
   else
-    blackAttacks = leaperAttacks | (BlackPawnAttacks(b.bPawn) & BlackEnPassantTarget(b)) |
+    Attacks().blackAttacks = leaperAttacks | (BlackPawnAttacks(b.bPawn) & BlackEnPassantTarget(b)) |
                    SliderAttacks<BLACK>(b, occupied);
 }
 
@@ -570,12 +567,12 @@ int FormOpponentUnion(const Board& b) {
   const u64 occupied = b.wPieces | b.bPieces;
   const bool white = side == WHITE;
   if (white)
-    blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
+    Attacks().blackAttacks = SideAttacks<BLACK>(b, occupied, occupied | BlackEnPassantTarget(b));
   else
-    whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
-  const u64 enemyAttacks = white ? blackAttacks : whiteAttacks;
-  inCheck = (enemyAttacks & SquareBit(king)) != 0;
-  if (inCheck) return 0;
+    Attacks().whiteAttacks = SideAttacks<WHITE>(b, occupied, occupied | WhiteEnPassantTarget(b));
+  const u64 enemyAttacks = white ? Attacks().blackAttacks : Attacks().whiteAttacks;
+  Attacks().inCheck = (enemyAttacks & SquareBit(king)) != 0;
+  if (Attacks().inCheck) return 0;
 
   // Out of check there is a legal move when the king has a square no enemy
   // piece attacks, or a free pawn or knight can move.
@@ -658,7 +655,7 @@ int GenerateFormedCaptures(const Board& b, Move* list) {
   }
   {
     const u64 enemyPawns = white ? b.bPawn : b.wPawn;
-    const u64 danger = (white ? blackAttacks : whiteAttacks) |
+    const u64 danger = (white ? Attacks().blackAttacks : Attacks().whiteAttacks) |
                        (white ? BlackPawnAttacks(enemyPawns) : WhitePawnAttacks(enemyPawns));
     addAll(king, KING | colour, kingAttacks[king] & enemy & ~danger);
   }
@@ -683,14 +680,14 @@ int GeneratePseudoMoves(const Board& board, Move* list) {
 }
 
 int GenerateMoves(const Board& board, Move* list) {
-  inCheck = 0;
+  Attacks().inCheck = 0;
   list[0] = 0;
   int quiet = 0;
   return Generate<true, false>(board, list, quiet);
 }
 
 int GenerateCaptures(const Board& board, Move* list, int& legalCount) {
-  inCheck = 0;
+  Attacks().inCheck = 0;
   list[0] = 0;
   int quiet = 0;
   const int captures = Generate<true, true>(board, list, quiet);

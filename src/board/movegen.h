@@ -2,6 +2,7 @@
 // Board layer: uses the base and the board layer only.
 #pragma once
 
+#include "base/perthread.h"
 #include "board/board.h"
 
 // Move lists hold at most this many words, terminator included.
@@ -9,11 +10,16 @@ constexpr int MOVE_LIST_SIZE = 256;
 // Walkers of move lists treat this many moves as the limit.
 constexpr int MOVE_LIST_LIMIT = 250;
 
-// Results of the last BuildAttackMaps / generation.
-extern thread_local constinit u64 attackFrom[64];
-extern thread_local constinit u64 whiteAttacks;
-extern thread_local constinit u64 blackAttacks;
-extern thread_local constinit int inCheck;
+// Results of the last BuildAttackMaps / generation, each search thread's own
+// (see base/perthread.h); Attacks() is the running thread's.
+struct AttackMaps {
+  u64 attackFrom[64];
+  u64 whiteAttacks;
+  u64 blackAttacks;
+  int inCheck;
+};
+extern PER_THREAD constinit AttackMaps attackMaps;
+inline AttackMaps& Attacks() { return ThisThread(attackMaps); }
 
 void BuildAttackMaps(const Board& board);
 // 1 when the board is a position of a game: one king of each colour, and

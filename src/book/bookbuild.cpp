@@ -227,7 +227,7 @@ int UpgradeBook() {
     limits.adjudicate = 1;
     SearchPosition(limits);
     if (quitFlag) break;  // the score of an analysis cut short is no score
-    int score = mainBoard.onMove == WHITE ? bestRootScore : -bestRootScore;
+    int score = mainBoard.onMove == WHITE ? Searcher().bestRootScore : -Searcher().bestRootScore;
 
     char text[300];
     snprintf(text, sizeof text, "%7d%s", score, line);

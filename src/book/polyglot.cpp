@@ -3,8 +3,8 @@
 #include "book/polyglot.h"
 
 #include <cstring>
-#include <strings.h>
 
+#include "base/words.h"
 #include "board/movegen.h"
 
 PolyglotBook polyglotBook = {nullptr, 0};
@@ -34,7 +34,7 @@ static int KeyPieceKind(int piece) {
 
 bool IsPolyglotName(const char* name) {
   size_t n = strlen(name);
-  return n > 4 && strcasecmp(name + n - 4, ".bin") == 0;
+  return n > 4 && EqualIgnoringCase(name + n - 4, ".bin");
 }
 
 u64 PolyglotKey(const Board& board) {

@@ -59,13 +59,13 @@ static void CommandEval(const char*) { printf("#Position's score is %d\n", Evalu
 static void CommandHistory(const char*) {
   for (int i = 0; i < mainBoard.gamePly && i < GAME_HISTORY_SIZE; i++) {
     printf("move %d, ", i);
-    PrintMove(OUT_CONSOLE, gameHistory[i].move);
-    printf(" score: %d\n", gameHistory[i].score);
+    PrintMove(OUT_CONSOLE, Thread().gameHistory[i].move);
+    printf(" score: %d\n", Thread().gameHistory[i].score);
   }
 }
 
 static void CommandStatus(const char*) {
-  printf("inSearch=%d endSearch=%d inPonder=%d\n", inSearch, endSearch, inPonder);
+  printf("inSearch=%d endSearch=%d inPonder=%d\n", Thread().inSearch, Thread().endSearch, Thread().inPonder);
   printf("fixedDepth=%d\n", fixedDepth);
   DisplayBoard(mainBoard, 1);
   float filled = 0;
@@ -174,12 +174,12 @@ static void CommandTest(const char*) {
       {POS_START, 4865609}, {POS_KIWI, 193690690}, {POS_P1, 18365789},
       {POS_P2, 39918895},   {POS_P3, 846746},
   };
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
   for (const TestRow& row : rows) {
     ReadEpdPosition(testPositions[row.position], mainBoard);
     printf(perft(5) == row.expected ? "pass\n" : "FAIL!\n");
   }
-  printf("Total time: %lf seconds\n", ElapsedSince(searchStartTime));
+  printf("Total time: %lf seconds\n", ElapsedSince(Thread().searchStartTime));
 }
 
 uint64_t RunBench(const BenchRow* rows, int count, int threads) {
@@ -326,7 +326,7 @@ int DiagnosticCommandWords(const char** words, int most) {
 int RunDiagnosticCommand(const char* word, const char* line) {
   for (const DiagnosticRow& row : diagnosticTable) {
     if (strcmp(word, row.word) == 0) {
-      if (row.waitsForSearch && inSearch != 0) {
+      if (row.waitsForSearch && Thread().inSearch != 0) {
         PutBackLine();
         return 1;
       }

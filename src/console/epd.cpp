@@ -138,7 +138,7 @@ static int ReadEpdLine(FILE* file, char* line) {
 static const char* UnsearchableReason() {
   if (!IsGamePosition(mainBoard)) return "not a legal position";
   Move list[MOVE_LIST_SIZE];
-  if (GenerateMoves(mainBoard, list) == 0) return inCheck ? "no legal move (checkmate)" : "no legal move (stalemate)";
+  if (GenerateMoves(mainBoard, list) == 0) return Attacks().inCheck ? "no legal move (checkmate)" : "no legal move (stalemate)";
   return nullptr;
 }
 
@@ -163,7 +163,7 @@ int RunEpd(const char* fileName, double seconds) {
     return 1;
   }
   Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "analysis file: %s   time: %5.2f sec\n", analysisName, seconds);
-  inSearch = 1;
+  Thread().inSearch = 1;
   // The depth set before the run holds for every line without an "sd".
   const int runDepth = fixedDepth;
   // The suite's figures (nodes, depths, times) are those of one thread.
@@ -216,10 +216,10 @@ int RunEpd(const char* fileName, double seconds) {
     // An analysis cut short by "quit" is no result.
     if (quitFlag) break;
     Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "%s %8s %8s %2d %6d %10.2lf %10d ebf=%5.1lf ", epdId, epdBm,
-           translated, solutionDepth, bestRootScore, solutionTime, (int)solutionNodes, effectiveBranching);
+           translated, Searcher().solutionDepth, Searcher().bestRootScore, Searcher().solutionTime, (int)Searcher().solutionNodes, Searcher().effectiveBranching);
     char text[8];
-    for (int i = 0; i < solutionLine.count && i < MAX_LINE; i++) {
-      MoveToText(solutionLine.moves[i], text);
+    for (int i = 0; i < Searcher().solutionLine.count && i < MAX_LINE; i++) {
+      MoveToText(Searcher().solutionLine.moves[i], text);
       Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "%s ", text);
     }
     Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "\n");
@@ -234,6 +234,6 @@ int RunEpd(const char* fileName, double seconds) {
   CloseWrittenFile(analysis, analysisName);
   fclose(suite);
   if (!quitFlag) Output(OUT_CONSOLE | OUT_LOG, "Done EPD\n");
-  inSearch = 0;
+  Thread().inSearch = 0;
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "driver/config.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "base/state.h"
 #include "base/words.h"
 #include "search/hash.h"
+#include "search/level.h"
 
 constexpr int RC_LINE_SIZE = 256;  // 255 characters and the terminator
 constexpr int RC_WORD_SIZE = 64;
@@ -17,6 +19,12 @@ constexpr int RC_WORD_SIZE = 64;
 static void StripLineEnd(char* line) {
   size_t length = strlen(line);
   while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = 0;
+}
+
+// Digits alone, with an optional sign.
+static int IsWholeNumber(const char* text) {
+  if (*text == '+' || *text == '-') text++;
+  return *text != 0 && strspn(text, "0123456789") == strlen(text);
 }
 
 void ApplySetting(const char* keyword, const char* value) {
@@ -42,6 +50,26 @@ void ApplySetting(const char* keyword, const char* value) {
       printf("Invalid resign threshold.  Default 1000 set.\n");
       resignThreshold = 1000;
     }
+  } else if (strcmp(keyword, "limitstrength") == 0) {
+    // A check box sends 1 or 0; a person may write on or off.
+    if (strcmp(value, "1") == 0 || strcmp(value, "on") == 0 || strcmp(value, "true") == 0)
+      limitStrength = 1;
+    else if (strcmp(value, "0") == 0 || strcmp(value, "off") == 0 || strcmp(value, "false") == 0)
+      limitStrength = 0;
+    else
+      printf("Error (limitstrength must be on or off): %s\n", value);
+  } else if (strcmp(keyword, "elo") == 0) {
+    int elo = ToInt(value);
+    if (!IsWholeNumber(value) || elo < LEVEL_ELO_MIN || elo > LEVEL_ELO_MAX)
+      printf("Error (elo must be %d to %d): %s\n", LEVEL_ELO_MIN, LEVEL_ELO_MAX, value);
+    else
+      levelElo = elo;
+  } else if (strcmp(keyword, "levelseed") == 0) {
+    int seed = ToInt(value);
+    if (!IsWholeNumber(value) || seed < 0)
+      printf("Error (levelseed must be 0 to %d): %s\n", INT_MAX, value);
+    else
+      levelSeed = (uint32_t)seed;
   } else {
     printf("Error (unknown RC command): %s\n", keyword);
   }
@@ -77,7 +105,7 @@ int ReadConfig() {
     ApplyShippedSettings();
     return 1;
   }
-  FILE* file = fopen(settingsFile, "r");
+  FILE* file = fopen(settingsFile, "rb");
   if (file == nullptr) {
     printf("Cannot open RC file %s.\n", settingsFile);
     settingsFile[0] = 0;

@@ -1,4 +1,5 @@
-// The configuration file Quorvel.rc: keywords book, hash, kibitz, resign.
+// The configuration file Quorvel.rc: keywords book, hash, kibitz, resign,
+// and the playing level's limitstrength, elo and levelseed.
 // Part of the driver core: uses the base, the board and the search layers.
 #pragma once
 
@@ -17,7 +18,8 @@ void ApplyShippedSettings();
 // The name of the settings file read at start-up; empty when none was.
 extern char settingsFile[];
 // Applies one setting as its line in Quorvel.rc does ("book", "hash",
-// "kibitz", "resign" and a value), with the same messages for bad values.
+// "kibitz", "resign", "limitstrength", "elo", "levelseed" and a value),
+// with the same messages for bad values.
 // "hash" only sets the size of the table allocated next.
 void ApplySetting(const char* keyword, const char* value);
 // Applies every line of an open configuration text (the body of ReadConfig).

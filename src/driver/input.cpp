@@ -1,17 +1,16 @@
 // Standard-input polling, the ring of queued command lines and the clock,
 // in the driver core: what a line means is left to the front end's hooks.
 //
-// Standard input is read with read() into the engine's own buffer and split
-// into lines here: bytes held in a stdio buffer would be invisible to poll(),
-// and the search must see every waiting line.
+// Standard input is read straight from the system into the engine's own
+// buffer and split into lines here: bytes held in a stdio buffer would be
+// invisible to the waiting-input test, and the search must see every
+// waiting line.
 #include "driver/input.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <unistd.h>
 
+#include "base/poll.h"
 #include "search/timectl.h"
 
 // Lines are at most this many characters; a longer one is split.
@@ -40,7 +39,7 @@ static int inEnd = 0;
 // End of the part of the buffer already looked through for urgent lines
 // (at least inStart).
 static int scannedEnd = 0;
-static int inputEnded = 0;   // read() reported end of input or an error
+static int inputEnded = 0;   // the read met the end of input or an error
 static int inputFailed = 0;  // ... and it was an error
 
 int RingIsEmpty() { return ringWrite == ringRead; }
@@ -90,7 +89,7 @@ static int BufferedLineLength() {
   return 0;
 }
 
-// One read() from descriptor 0 into the free part of the buffer. Blocks when
+// One read of standard input into the free part of the buffer. Blocks when
 // nothing is waiting. Returns the number of bytes read, 0 at end of input or
 // after an error (both end the input for good).
 static int ReadOnce() {
@@ -101,33 +100,21 @@ static int ReadOnce() {
     scannedEnd -= inStart;
     inStart = 0;
   }
-  for (;;) {
-    ssize_t got = read(0, inBuffer + inEnd, sizeof(inBuffer) - inEnd);
-    if (got > 0) {
-      inEnd += (int)got;
-      return (int)got;
-    }
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0 && errno == EAGAIN) {
-      // A non-blocking descriptor inherited from the parent: wait for it.
-      struct pollfd p = {0, POLLIN, 0};
-      poll(&p, 1, -1);
-      continue;
-    }
-    inputEnded = 1;
-    if (got < 0) inputFailed = 1;
-    return 0;
+  const int got = ReadStandardInput(inBuffer + inEnd, (int)sizeof(inBuffer) - inEnd);
+  if (got > 0) {
+    inEnd += got;
+    return got;
   }
+  inputEnded = 1;
+  if (got < 0) inputFailed = 1;
+  return 0;
 }
 
 int InputAvailable() {
   int count = inEnd - inStart;
   if (BufferedLineLength() > 0) return count > 0 ? count : 1;
   if (inputEnded) return 1;
-  struct pollfd p = {0, POLLIN, 0};
-  int ready = poll(&p, 1, 0);
-  if (ready < 0) return errno == EINTR ? 0 : 1;  // a failed query counts as readable
-  return ready > 0 ? 1 : 0;
+  return StandardInputWaiting();
 }
 
 int ReadInputLine(char* buffer) {
@@ -151,8 +138,7 @@ int ReadInputLine(char* buffer) {
 int PollInputLine(char* buffer) {
   while (BufferedLineLength() == 0) {
     if (inputEnded) return -1;
-    struct pollfd p = {0, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return 0;
+    if (StandardInputWaiting() == 0) return 0;
     ReadOnce();
   }
   return ReadInputLine(buffer);
@@ -160,7 +146,7 @@ int PollInputLine(char* buffer) {
 
 // End of input (or a failed read) ends the engine as "quit" does.
 static void InputEnded() {
-  endSearch = 3;
+  Thread().endSearch = 3;
   quitFlag = 1;
 }
 
@@ -177,8 +163,7 @@ void WaitForCommand() {
 // One that has done all its work there ("?", "quit") is blanked out so it
 // does not act again when its turn comes.
 static void LookAheadForUrgentLines() {
-  struct pollfd p = {0, POLLIN, 0};
-  if (!inputEnded && inEnd - inStart < (int)sizeof(inBuffer) && poll(&p, 1, 0) > 0) ReadOnce();
+  if (!inputEnded && inEnd - inStart < (int)sizeof(inBuffer) && StandardInputWaiting() > 0) ReadOnce();
   int at = scannedEnd > inStart ? scannedEnd : inStart;
   for (;;) {
     int count = inEnd - at;

@@ -20,7 +20,6 @@
 #include "board/tables.h"
 #include "moves/movetext.h"
 
-thread_local constinit int searchError = {};
 
 #define COLD __attribute__((cold, noinline))
 
@@ -151,13 +150,13 @@ COLD static int MakeChess960Castling(Move& move, Board& b, Move given, bool maki
     (Side == WHITE ? b.wKingSquare : b.bKingSquare) = kingTo;
     const int ply = b.gamePly;
     const bool recorded = (unsigned)ply < (unsigned)GAME_HISTORY_SIZE;
-    if (recorded) gameHistory[ply].move = given;
+    if (recorded) Thread().gameHistory[ply].move = given;
     const int oldStat = b.castleStat & 255;
     const int stat = oldStat & 15 & ~(Side == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ);
     b.hashkey ^= sideKey ^ stateKeys[oldStat] ^ stateKeys[stat] ^ pieces;
     b.castleStat = stat;
     b.onMove = 1 - Side;
-    if (recorded) gameHistory[ply].hashkey = b.hashkey;
+    if (recorded) Thread().gameHistory[ply].hashkey = b.hashkey;
     b.gamePly = ply + 1;
     move = given | ((Move)oldStat << SPECIAL_SHIFT);
   } else {
@@ -219,17 +218,17 @@ COLD static int RefuseKingCapture(Move given, const Board& b) {
   ShowBoardBothWays(b);
   PrintMove(OUT_CONSOLE, given);
   Output(OUT_CONSOLE, "\n");
-  endSearch = 3;
-  searchError = 1;
+  Thread().endSearch = 3;
+  Thread().searchError = 1;
   return 0;
 }
 
 // A promotion whose code names no piece of the mover's colour leaves the
 // board inconsistent, for either colour: the search is told.
 COLD static void ReportMakeProblems(int problems, Move given, int side, const Board& b) {
-  if (problems & EMPTY_MOVE) printf("XXXXXXXXXXXXXXXXXXXXXXXXXXXX nodes %d, \n", (int)nodes);
+  if (problems & EMPTY_MOVE) printf("XXXXXXXXXXXXXXXXXXXXXXXXXXXX nodes %d, \n", (int)Thread().nodes);
   if (problems & UNKNOWN_PIECE) {
-    printf("Error (not sure what happened1. piece=%d, nodes=%d)\n", MovePiece(given), (int)nodes);
+    printf("Error (not sure what happened1. piece=%d, nodes=%d)\n", MovePiece(given), (int)Thread().nodes);
     ShowBoardBothWays(b);
     PrintMove(OUT_CONSOLE | OUT_LOG, given);
     Output(OUT_CONSOLE | OUT_LOG, "\n");
@@ -237,7 +236,7 @@ COLD static void ReportMakeProblems(int problems, Move given, int side, const Bo
     char fen[FEN_SIZE];
     WriteFen(b, fen);
     printf("FEN: %s\n", fen);
-    searchError = 1;
+    Thread().searchError = 1;
   }
   if (problems & BAD_PROMOTION) {
     if (side == WHITE) {
@@ -245,7 +244,7 @@ COLD static void ReportMakeProblems(int problems, Move given, int side, const Bo
     } else {
       printf("Error(promotion): Special2 %d not recognized.\n", MoveSpecial(given) & 31);
     }
-    searchError = 1;
+    Thread().searchError = 1;
   }
   if (problems & UNKNOWN_CAPTURE) {
     char text[8];
@@ -286,7 +285,7 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
   // but no longer recorded.
   const int ply = b.gamePly;
   const bool recorded = (unsigned)ply < (unsigned)GAME_HISTORY_SIZE;
-  if (recorded) gameHistory[ply].move = given;
+  if (recorded) Thread().gameHistory[ply].move = given;
 
   const int from = MoveFrom(given);
   const int to = MoveTo(given);
@@ -355,7 +354,7 @@ __attribute__((noinline)) static int MakeFor(Move& move, Board& b) {
   key ^= stateKeys[stat];
   b.castleStat = stat;
   b.hashkey = key;
-  if (recorded) gameHistory[ply].hashkey = key;
+  if (recorded) Thread().gameHistory[ply].hashkey = key;
   b.gamePly = ply + 1;
   if (__builtin_expect(problems != 0, 0)) ReportMakeProblems(problems, given, Side, b);
   return 1;
@@ -474,7 +473,7 @@ static inline bool IsFastMove(Move word) {
 }
 
 // Records past the end of the game history land here and are dropped.
-static thread_local constinit GameRecord spareRecord = {};
+static PER_THREAD constinit GameRecord spareRecord = {};
 
 template <int Side>
 static inline int MakePieceMove(Move& move, Board& b, Move given) {
@@ -483,7 +482,7 @@ static inline int MakePieceMove(Move& move, Board& b, Move given) {
   const int piece = MovePiece(given);
   const int captured = MoveCaptured(given);
   const int ply = b.gamePly;
-  GameRecord& record = (unsigned)ply < (unsigned)GAME_HISTORY_SIZE ? gameHistory[ply] : spareRecord;
+  GameRecord& record = (unsigned)ply < (unsigned)GAME_HISTORY_SIZE ? Thread().gameHistory[ply] : ThisThread(spareRecord);
   record.move = given;
 
   const int oldStat = b.castleStat & 255;

@@ -4,9 +4,7 @@
 
 #include "board/board.h"
 
-// Set when make or unmake meets an inconsistent board; the search unwinds.
-extern thread_local constinit int searchError;
-
+// Make and unmake report an inconsistent board in Thread().searchError.
 int MakeMove(Move& move, Board& board);
 int UnmakeMove(Move& move, Board& board);
 // Builds the tables that make and unmake derive from the hash keys, which

@@ -92,7 +92,7 @@ int ParseUserMove(const char* text) {
 
   Move m = list[found];
   MakeMove(m, mainBoard);
-  if (MoveCaptured(m) || (MovePiece(m) & 15) == PAWN) lastIrreversiblePly = mainBoard.gamePly;
+  if (MoveCaptured(m) || (MovePiece(m) & 15) == PAWN) Thread().lastIrreversiblePly = mainBoard.gamePly;
   return 1;
 }
 

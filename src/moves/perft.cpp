@@ -20,7 +20,7 @@ static char LetterOf(int code) { return code >= 0 && code < 24 ? pieceLetters[co
 // count then unwinds, unmaking only the moves that were made, and answers 0.
 int PerftCount(int depth) {
   if (depth <= 0) {
-    nodes++;
+    Thread().nodes++;
     return 1;
   }
   Move list[MOVE_LIST_SIZE + 1];
@@ -29,7 +29,7 @@ int PerftCount(int depth) {
     if (!MakeMove(list[i], mainBoard)) return 0;
     int done;
     if (depth == 1) {
-      nodes++;
+      Thread().nodes++;
       done = 1;
     } else {
       done = PerftCount(depth - 1);
@@ -45,11 +45,11 @@ int PerftCount(int depth) {
 }
 
 uint64_t perft(int depth) {
-  nodes = 0;
+  Thread().nodes = 0;
   const double start = ReadClock();
   PerftCount(depth);
   const double elapsed = ElapsedSince(start);
-  const uint64_t total = nodes;
+  const uint64_t total = Thread().nodes;
   if (elapsed > 0.01) {
     printf("perft %d: %" PRIu64 " nodes   %lf seconds  %d kNPS\n", depth, total, elapsed,
            (int)((double)total * 0.001 / elapsed));
@@ -70,13 +70,13 @@ void divide(int depth) {
     if (!MakeMove(list[i], mainBoard)) break;  // a king can be captured: not a position to count
     int done = 1;
     if (!MoverInCheck(mainBoard)) {
-      nodes = 0;
+      Thread().nodes = 0;
       done = PerftCount(depth - 1);
       char text[8];
       MoveToText(generated, text);
       printf("move %d  (%c)%s(%c): %" PRIu64 "\n", i, LetterOf(MovePiece(generated)), text,
-             LetterOf(MoveCaptured(generated)), nodes);
-      total += nodes;
+             LetterOf(MoveCaptured(generated)), Thread().nodes);
+      total += Thread().nodes;
     }
     UnmakeMove(list[i], mainBoard);
     if (!done) break;

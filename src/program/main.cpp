@@ -28,29 +28,30 @@ static const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RN
 static void MeasureSpeed() {
   ReadFen(START_POSITION, mainBoard);
   stopTimeA = stopTimeB = stopTimeC = 10.0;
-  nodes = 0;
-  pollnodes = 524287;
-  inSearch = 3;
-  endSearch = 0;
-  inPonder = 1;
-  searchStartTime = ReadClock();
-  rootMoveCount = GenerateMoves(mainBoard, rootMoves);
-  rootInCheck = inCheck;
+  Thread().nodes = 0;
+  Thread().pollnodes = 524287;
+  Thread().inSearch = 3;
+  Thread().endSearch = 0;
+  Thread().inPonder = 1;
+  Thread().searchStartTime = ReadClock();
+  Searcher().rootMoveCount = GenerateMoves(mainBoard, Searcher().rootMoves);
+  Searcher().rootInCheck = Attacks().inCheck;
   RootSearch(1, mainBoard);
   RootSearch(6, mainBoard);
-  double elapsed = ElapsedSince(searchStartTime);
-  systemSpeed = elapsed > 0 ? (int)((double)nodes / elapsed) : 0;
+  double elapsed = ElapsedSince(Thread().searchStartTime);
+  systemSpeed = elapsed > 0 ? (int)((double)Thread().nodes / elapsed) : 0;
   printf("# System speed: %d NPS\n", systemSpeed);
   ReadFen(START_POSITION, mainBoard);
-  inSearch = 0;
+  Thread().inSearch = 0;
   forceMode = 1;
   computerSide = 2;
-  inPonder = 0;
+  Thread().inPonder = 0;
   mainBoard.gamePly = 0;
-  endSearch = 1;
+  Thread().endSearch = 1;
 }
 
 int main(int argc, char** argv) {
+  SetUpStandardStreams();
   if (argc > 1 && strcmp(argv[1], "bench") == 0) return BenchFromCommandLine(argc > 2 ? argv[2] : "");
   setvbuf(stdout, nullptr, _IONBF, 0);
   // Nothing goes out before the first command shows the protocol: a UCI
@@ -69,9 +70,9 @@ int main(int argc, char** argv) {
   // lines at its poll points.
   urgentLineHook = TakeUrgentEffect;
   runLineHook = InterpretCommand;
-  inputPoll = ReadInput;
+  ThisThread(inputPoll) = ReadInput;
   thinkingHook = XboardThinking;
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
   ReadConfig();
   OpenLog();
   if (settingsFile[0] != 0)
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
   ClearSearchMemory();
   printf("Welcome to %s\n", VERSION_TEXT);
   AdvanceRandom();
-  inSearch = 0;
+  Thread().inSearch = 0;
 
   MainLoop();
 

@@ -23,16 +23,16 @@ void (*thinkingHook)(const ThinkingReport& report) = ShowThinking;
 void ShowThinking(const ThinkingReport& report) {
   if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND || report.kind == THINKING_STOPPED) return;
   if (report.kind == THINKING_KIBITZ) {
-    if (!inPonder && kibitzMode && report.elapsed > 10.0)
+    if (!Thread().inPonder && kibitzMode && report.elapsed > 10.0)
       PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 0);
     return;
   }
   if (!postMode) return;
-  if (inPonder) Output(OUT_CONSOLE, "# ");
+  if (Thread().inPonder) Output(OUT_CONSOLE, "# ");
   PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 1);
 }
 
-void StopSearch() { endSearch = 3; }
+void StopSearch() { Thread().endSearch = 3; }
 
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
   const char* counters = ReadFen(fen ? fen : START_POSITION, mainBoard);
@@ -63,9 +63,9 @@ void StartGameRecord(int setUp, int fiftyMoveCount) {
   mainBoard.gamePly = setUp ? (mainBoard.onMove == WHITE ? 2 : 3) : 0;
   // The last capture or pawn move lies fiftyMoveCount half-moves back,
   // before the record begins when the count is larger than the ply.
-  lastIrreversiblePly = mainBoard.gamePly - fiftyMoveCount;
+  Thread().lastIrreversiblePly = mainBoard.gamePly - fiftyMoveCount;
   gamePlyOffset = 0;
-  memset(gameHistory, 0, sizeof(gameHistory));
+  memset(Thread().gameHistory, 0, sizeof(Thread().gameHistory));
   if (setUp)
     strcpy(bookLine, "8");  // no book line begins with this: the book is done for the game
   else
@@ -79,12 +79,12 @@ void SetMoveCounters(int halfMoveClock, int moveNumber) {
   if (halfMoveClock > MAX_HALF_MOVE_CLOCK) halfMoveClock = MAX_HALF_MOVE_CLOCK;
   if (moveNumber < 1) moveNumber = 1;
   if (moveNumber > MAX_MOVE_NUMBER) moveNumber = MAX_MOVE_NUMBER;
-  lastIrreversiblePly = mainBoard.gamePly - halfMoveClock;
+  Thread().lastIrreversiblePly = mainBoard.gamePly - halfMoveClock;
   gamePlyOffset = 2 * (moveNumber - 1) + (mainBoard.onMove == WHITE ? 0 : 1) - mainBoard.gamePly;
 }
 
 int NewGame() {
-  endSearch = 3;
+  Thread().endSearch = 3;
   ReadFen(START_POSITION, mainBoard);
   StartGameRecord(0, 0);
   computerSide = 1;

@@ -40,6 +40,7 @@ struct SearchLimits {
   const Move* searchMoves;  // root moves to search, ended by 0; nullptr for every move
   int multiPV;        // best root moves each iteration finds and reports, in order; 0 or 1 for one
   int moveNow;        // a clock at zero: answer with the first iteration's best move
+  int elo;            // a play search at this playing level (see search/level.h); 0 for full strength
 };
 
 // The most lines MultiPV may ask for.

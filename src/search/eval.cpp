@@ -129,14 +129,14 @@ int EvaluateWithMaps(const Board& board, int depth, int rest) {
   // The side to move can take the opposing king: a decisive score, higher
   // the nearer to the root. A side without a king cannot be taken.
   if (board.onMove == WHITE) {
-    if (board.bKingSquare != NO_SQUARE && (whiteAttacks & setMask[board.bKingSquare]))
-      return depth - rootDepth + MATE_SCORE;
+    if (board.bKingSquare != NO_SQUARE && (Attacks().whiteAttacks & setMask[board.bKingSquare]))
+      return depth - Searcher().rootDepth + MATE_SCORE;
   } else {
-    if (board.wKingSquare != NO_SQUARE && (blackAttacks & setMask[board.wKingSquare]))
-      return depth - rootDepth + MATE_SCORE;
+    if (board.wKingSquare != NO_SQUARE && (Attacks().blackAttacks & setMask[board.wKingSquare]))
+      return depth - Searcher().rootDepth + MATE_SCORE;
   }
 
-  const int score = SQUARE_CONTROL * PopCount(whiteAttacks) - SQUARE_CONTROL * PopCount(blackAttacks) + rest;
+  const int score = SQUARE_CONTROL * PopCount(Attacks().whiteAttacks) - SQUARE_CONTROL * PopCount(Attacks().blackAttacks) + rest;
   return board.onMove == WHITE ? score : -score;
 }
 
@@ -155,10 +155,10 @@ struct PawnEntry {
   int score;
 };
 static constexpr int PAWN_CACHE_BITS = 10;
-static thread_local constinit PawnEntry pawnCache[1 << PAWN_CACHE_BITS] = {};
+static PER_THREAD constinit PawnEntry pawnCache[1 << PAWN_CACHE_BITS] = {};
 
 int PawnTerms(u64 wPawn, u64 bPawn) {
-  PawnEntry& e = pawnCache[(wPawn * 0x9E3779B97F4A7C15ull + bPawn * 0xC2B2AE3D27D4EB4Full) >> (64 - PAWN_CACHE_BITS)];
+  PawnEntry& e = ThisThread(pawnCache)[(wPawn * 0x9E3779B97F4A7C15ull + bPawn * 0xC2B2AE3D27D4EB4Full) >> (64 - PAWN_CACHE_BITS)];
   if (e.white != wPawn || e.black != bPawn) e = {wPawn, bPawn, PawnStructureTerms(wPawn, bPawn)};
   return e.score;
 }

@@ -25,9 +25,9 @@ int CheckGameEnd(Board board) {
   if (GenerateMoves(board, list) == 0) {
     BuildAttackMaps(board);
     if (board.onMove == WHITE)
-      printf(KingAttacked(board.wKingSquare, blackAttacks) ? "0-1 {black wins}\n" : "1/2-1/2 {stalemate}\n");
+      printf(KingAttacked(board.wKingSquare, Attacks().blackAttacks) ? "0-1 {black wins}\n" : "1/2-1/2 {stalemate}\n");
     else
-      printf(KingAttacked(board.bKingSquare, whiteAttacks) ? "1-0 {white wins}\n" : "1/2-1/2 {stalemate}\n");
+      printf(KingAttacked(board.bKingSquare, Attacks().whiteAttacks) ? "1-0 {white wins}\n" : "1/2-1/2 {stalemate}\n");
     return 1;
   }
 
@@ -35,13 +35,13 @@ int CheckGameEnd(Board board) {
   // key (the record of the current position itself is not counted).
   int repeats = 0;
   for (int i = 0; i <= LastRecord(board); i++)
-    if (gameHistory[i].hashkey == board.hashkey) repeats++;
+    if (Thread().gameHistory[i].hashkey == board.hashkey) repeats++;
   if (repeats > 2) {
     printf("1/2-1/2 {drawn by repetition}\n");
     return 1;
   }
 
-  if (board.gamePly - lastIrreversiblePly > FIFTY_MOVE_PLIES) {
+  if (board.gamePly - Thread().lastIrreversiblePly > FIFTY_MOVE_PLIES) {
     printf("1/2-1/2 {drawn by 50 move rule}\n");
     return 1;
   }

@@ -4,13 +4,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <sys/mman.h>
 
+#include "base/state.h"
 #include "search/search.h"
 
 HashEntry* hashTable = nullptr;
 uint32_t hashEntries = DEFAULT_HASH_ENTRIES;
-thread_local constinit Move hashMove = 0;
 
 static const int BUCKET_SIZE = 4;
 static const int MATE_BOUND = 30000;
@@ -46,13 +45,13 @@ int HashProbe(int depth, u64 key, int alpha, int beta) {
     // depth once brought back to this root distance.
     int s = HashDataScore(data), d = depth;
     if (s > MATE_BOUND) {
-      s -= rootDepth - depth;
+      s -= Searcher().rootDepth - depth;
       d = 0;
     } else if (s < -MATE_BOUND) {
-      s += rootDepth - depth;
+      s += Searcher().rootDepth - depth;
       d = 0;
     }
-    hashMove = HashDataMove(data);
+    Searcher().hashMove = HashDataMove(data);
     if (entryDepth < d) return HASH_MISS;
     switch (hashf) {
       case HASH_EXACT: return s;
@@ -90,8 +89,8 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
     }
   }
   if (!taken) taken = shallowest;
-  if (score > MATE_BOUND) score += rootDepth - depth;
-  else if (score < -MATE_BOUND) score -= rootDepth - depth;
+  if (score > MATE_BOUND) score += Searcher().rootDepth - depth;
+  else if (score < -MATE_BOUND) score -= Searcher().rootDepth - depth;
   // The search stores depths from 4 tenths to its deepest iteration and
   // scores within the mate bounds; the limits only keep a stray value from
   // spilling into the next field.
@@ -104,18 +103,12 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
 }
 
 int AllocateHashTable() {
-  size_t bytes = sizeof(HashEntry) * ((size_t)hashEntries + HASH_SPARE_ENTRIES);
-  // Whole 2 MB pages, so that the system can back the table with large
-  // pages: probes all over the table then miss the address cache far less.
-  const size_t page = 2u << 20;
-  bytes = (bytes + page - 1) / page * page;
-  hashTable = (HashEntry*)aligned_alloc(page, bytes);
-  if (hashTable == nullptr) return 1;
-  madvise(hashTable, bytes, MADV_HUGEPAGE);
-  return 0;
+  const size_t bytes = sizeof(HashEntry) * ((size_t)hashEntries + HASH_SPARE_ENTRIES);
+  hashTable = (HashEntry*)AllocateTableMemory(bytes);
+  return hashTable == nullptr ? 1 : 0;
 }
 
 void FreeHashTable() {
-  free(hashTable);
+  FreeTableMemory(hashTable);
   hashTable = nullptr;
 }

@@ -48,7 +48,7 @@ constexpr uint32_t HASH_SPARE_ENTRIES = 8;
 
 extern HashEntry* hashTable;
 extern uint32_t hashEntries;
-extern thread_local constinit Move hashMove;
+// The stored move of the last probe: Searcher().hashMove.
 
 // The position key modulo hashEntries, computed by multiplying with a
 // 128-bit reciprocal instead of dividing (exact for every key: the

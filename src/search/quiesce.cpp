@@ -18,8 +18,6 @@
 #include "search/search.h"
 
 static const int MATED_SCORE = -32000;
-// Plies of the running quiescence search below the node that started it.
-static thread_local constinit int quiescePly = 0;
 
 // Ordering bands; inside the capture band captures rank by
 // 2 x victim - attacker, with the piece codes as they stand.
@@ -34,9 +32,9 @@ static const Move SQUARES_MASK = (63u << 16) | (63u << 5);
 // tenths of a ply) or stalemate, never below alpha.
 static int NoMoveScore(const Board& board, int depth, int alpha) {
   int king = board.onMove == WHITE ? board.wKingSquare : board.bKingSquare;
-  u64 enemy = board.onMove == WHITE ? blackAttacks : whiteAttacks;
+  u64 enemy = board.onMove == WHITE ? Attacks().blackAttacks : Attacks().whiteAttacks;
   int score = 0;
-  if (king != NO_SQUARE && (enemy & setMask[king])) score = rootDepth - depth + MATED_SCORE;
+  if (king != NO_SQUARE && (enemy & setMask[king])) score = Searcher().rootDepth - depth + MATED_SCORE;
   return score > alpha ? score : alpha;
 }
 
@@ -66,7 +64,7 @@ static bool StandPatSurelyCuts(const Board& board, int least, int beta) {
 }
 
 int Quiesce(Board& board, int depth, int alpha, int beta) {
-  if (killerPly + quiescePly > selDepth) selDepth = killerPly + quiescePly;
+  if (Searcher().killerPly + Searcher().quiescePly > Searcher().selDepth) Searcher().selDepth = Searcher().killerPly + Searcher().quiescePly;
   // The captures, in the order KeepCaptures would leave them from the full
   // list; a list the walkers would not finish counts as no moves. When the
   // attack maps alone show that the position has moves and fewer than the
@@ -82,7 +80,7 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   const bool movesSure = FormOpponentUnion(board);
   if (movesSure) {
     rest = white ? EvaluateWithoutControl(board) : -EvaluateWithoutControl(board);
-    const int opponentSquares = PopCount(white ? blackAttacks : whiteAttacks);
+    const int opponentSquares = PopCount(white ? Attacks().blackAttacks : Attacks().whiteAttacks);
     const u64 leaperAttacks = MoverLeaperAttacks(board);
     const int leaperSquares = PopCount(leaperAttacks);
     if (StandPatSurelyCuts(board, rest + SquareControl(leaperSquares - opponentSquares), beta)) return beta;
@@ -102,20 +100,20 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   // The first three places are ordered as SortTopCaptures orders them, each
   // as the loop reaches it: a cut on the first capture needs one step.
   for (int i = 0; list[i]; i++) {
-    if (endSearch == 3) return alpha;  // stopped: no further node
+    if (Thread().endSearch == 3) return alpha;  // stopped: no further node
     if (i < 3) BringTopCapture(list, i);
     MakeMove(list[i], board);
     CountNode();
-    if (searchError) {
+    if (Thread().searchError) {
       printf("Search ErrorQ tracing back to depth %d.\n", depth);
       DumpSearchError(board, list[i]);
       return 0;
     }
-    quiescePly++;
+    Searcher().quiescePly++;
     int score = -Quiesce(board, depth - 10, -beta, -alpha);
-    quiescePly--;
+    Searcher().quiescePly--;
     UnmakeMove(list[i], board);
-    if (searchError) {
+    if (Thread().searchError) {
       printf("Search ErrorR tracing back to depth %d.\n", depth);
       DumpSearchError(board, list[i]);
       return 0;
@@ -156,16 +154,16 @@ void SortTopCaptures(Move* list) {
 static inline int MoveKey(Move m, Move killerSquares) {
   const int captured = MoveCaptured(m);
   const int special = MoveSpecial(m);
-  int key = (int)history[MoveFrom(m)][MoveTo(m)];
+  int key = (int)Searcher().history[MoveFrom(m)][MoveTo(m)];
   key = captured != 0 ? KEY_CAPTURE + 2 * captured - MovePiece(m) : key;
   key = captured == 0 && special != 0 ? KEY_SPECIAL + special : key;
   key = (m & SQUARES_MASK) == killerSquares ? KEY_KILLER : key;
-  return m == hashMove ? KEY_HASH_MOVE : key;
+  return m == Searcher().hashMove ? KEY_HASH_MOVE : key;
 }
 
 void ScoreMoves(Move* list, int n, int* keys) {
   if (n > MOVE_LIST_SIZE) n = MOVE_LIST_SIZE;
-  const Move killerSquares = killerMove[killerPly] & SQUARES_MASK;
+  const Move killerSquares = Searcher().killerMove[Searcher().killerPly] & SQUARES_MASK;
   int i = 0;
 #ifdef __SSE4_1__
   // Four moves at a time: each band's key is formed for all four and
@@ -179,13 +177,13 @@ void ScoreMoves(Move* list, int n, int* keys) {
   const __m128i fiveBits = _mm_set1_epi32(31);
   const __m128i squaresMask = _mm_set1_epi32((int)SQUARES_MASK);
   const __m128i killerWord = _mm_set1_epi32((int)killerSquares);
-  const __m128i storedWord = _mm_set1_epi32((int)hashMove);
+  const __m128i storedWord = _mm_set1_epi32((int)Searcher().hashMove);
   for (; i + 4 <= n; i += 4) {
     const Move* four = list + i;
     const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
     const __m128i counters =
-        _mm_setr_epi32((int)history[MoveFrom(four[0])][MoveTo(four[0])], (int)history[MoveFrom(four[1])][MoveTo(four[1])],
-                       (int)history[MoveFrom(four[2])][MoveTo(four[2])], (int)history[MoveFrom(four[3])][MoveTo(four[3])]);
+        _mm_setr_epi32((int)Searcher().history[MoveFrom(four[0])][MoveTo(four[0])], (int)Searcher().history[MoveFrom(four[1])][MoveTo(four[1])],
+                       (int)Searcher().history[MoveFrom(four[2])][MoveTo(four[2])], (int)Searcher().history[MoveFrom(four[3])][MoveTo(four[3])]);
     const __m128i captured = _mm_and_si128(m, fiveBits);
     const __m128i piece = _mm_and_si128(_mm_srli_epi32(m, 11), fiveBits);
     const __m128i specialField = _mm_srli_epi32(m, SPECIAL_SHIFT);

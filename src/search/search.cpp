@@ -20,22 +20,33 @@
 #include "search/think.h"
 #include "search/threads.h"
 
-thread_local constinit uint32_t history[64][64] = {};
-thread_local constinit Move killerMove[MAX_KILLER_PLY] = {};
-thread_local constinit int killerPly = 0;
-thread_local constinit int rootDepth = 0;
-thread_local constinit uint64_t nodeLimit = UINT64_MAX;
-thread_local constinit int selDepth = 0;
+PER_THREAD constinit SearchState searchState = {.killerPly = 0,
+                                                .rootDepth = 0,
+                                                .selDepth = 0,
+                                                .quiescePly = 0,
+                                                .hashMove = 0,
+                                                .helperIndex = 0,
+                                                .nodeLimit = UINT64_MAX,
+                                                .killerMove = {},
+                                                .history = {},
+                                                .bestRoot = 0,
+                                                .bestRootScore = 0,
+                                                .bestRootLine = {},
+                                                .bestRootFound = 0,
+                                                .rootMoveIndex = 0,
+                                                .solutionLine = {},
+                                                .solutionTime = 0,
+                                                .solutionNodes = 0,
+                                                .solutionDepth = 0,
+                                                .rootMoves = {},
+                                                .rootMoveCount = 0,
+                                                .rootLine = {},
+                                                .rootInCheck = 0,
+                                                .lastRootScore = 0,
+                                                .effectiveBranching = 1.0,
+                                                .multiPvLine = 0,
+                                                .reportedLines = MAX_MULTI_PV};
 
-thread_local constinit int bestRoot = 0;
-thread_local constinit int bestRootScore = 0;
-thread_local constinit Line bestRootLine = {};
-thread_local constinit int bestRootFound = 0;
-thread_local constinit int rootMoveIndex = 0;
-thread_local constinit Line solutionLine = {};
-thread_local constinit double solutionTime = 0;
-thread_local constinit uint64_t solutionNodes = 0;
-thread_local constinit int solutionDepth = 0;
 
 static const int MATED_SCORE = -32000;
 static const int NULL_MOVE_MIN_DEPTH = 29;
@@ -51,13 +62,13 @@ static const uint32_t HISTORY_LIMIT = 4222333;
 static const int ROOT_MOVE_COUNT = 299;
 
 void ClearHistoryAndKillers() {
-  memset(history, 0, sizeof(history));
-  memset(killerMove, 0, sizeof(killerMove));
-  killerPly = 0;
+  memset(Searcher().history, 0, sizeof(Searcher().history));
+  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
+  Searcher().killerPly = 0;
 }
 
 static void RescaleHistory() {
-  for (auto& row : history)
+  for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 8;
 }
 
@@ -84,31 +95,31 @@ static bool ResetsFiftyMoveCount(Move m) { return MoveCaptured(m) || (MovePiece(
 // record, and fiftyCount stays 0.
 static bool IsRepetition(const Board& board, int& fiftyCount) {
   const int ply = board.gamePly;
-  const int floor = lastIrreversiblePly > 0 ? lastIrreversiblePly : 0;
+  const int floor = Thread().lastIrreversiblePly > 0 ? Thread().lastIrreversiblePly : 0;
   fiftyCount = 0;
   if (ply > GAME_HISTORY_SIZE) {
     const int lowest = floor > 0 ? floor - 1 : 0;  // the record of the position at ply floor
     for (int i = GAME_HISTORY_SIZE - 1; i >= lowest; i--)
-      if (gameHistory[i].hashkey == board.hashkey) return true;
+      if (Thread().gameHistory[i].hashkey == board.hashkey) return true;
     return false;
   }
   // Move i leads from the position of record i - 1 to that of record i.
   int i = ply - 1;
   for (; i >= floor; i--) {
-    if (ResetsFiftyMoveCount(gameHistory[i].move)) {
+    if (ResetsFiftyMoveCount(Thread().gameHistory[i].move)) {
       fiftyCount = ply - i - 1;
       return false;
     }
-    if (i >= 1 && gameHistory[i - 1].hashkey == board.hashkey) return true;
+    if (i >= 1 && Thread().gameHistory[i - 1].hashkey == board.hashkey) return true;
   }
-  fiftyCount = ply - lastIrreversiblePly;
+  fiftyCount = ply - Thread().lastIrreversiblePly;
   return false;
 }
 
 // Whether the side to move is mated: in check with no legal move.
 __attribute__((noinline)) static bool IsMated(const Board& board) {
   Move list[MOVE_LIST_SIZE];
-  return GenerateMoves(board, list) == 0 && inCheck;
+  return GenerateMoves(board, list) == 0 && Attacks().inCheck;
 }
 
 static bool NullMoveAllowed(const Board& board, int depth, bool root, int nullFlag, int nodeInCheck) {
@@ -122,10 +133,10 @@ static bool NullMoveAllowed(const Board& board, int depth, bool root, int nullFl
 }
 
 static void AddHistory(Move m, int depth, const char* overflowFormat) {
-  uint32_t& counter = history[MoveFrom(m)][MoveTo(m)];
+  uint32_t& counter = Searcher().history[MoveFrom(m)][MoveTo(m)];
   counter += (uint32_t)(depth * depth / 64);
   if (counter > HISTORY_LIMIT) {
-    printf(overflowFormat, (int)nodes);
+    printf(overflowFormat, (int)Thread().nodes);
     RescaleHistory();
   }
 }
@@ -145,7 +156,7 @@ static inline int ScoreBeforeMoves(Board& board, int depth, int alpha, int beta)
 // most of the tree; the search enters them here without the move loop's
 // frame.
 static inline int SearchLeaf(Board& board, int depth, int alpha, int beta, Line& line) {
-  if (killerPly > selDepth) selDepth = killerPly;
+  if (Searcher().killerPly > Searcher().selDepth) Searcher().selDepth = Searcher().killerPly;
   line.count = 0;
   const int r = ScoreBeforeMoves(board, depth, alpha, beta);
   return r != HASH_MISS ? r : Quiesce(board, depth, alpha, beta);
@@ -153,13 +164,13 @@ static inline int SearchLeaf(Board& board, int depth, int alpha, int beta, Line&
 
 // Search or, for a leaf below the root, SearchLeaf.
 static inline int SearchChild(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line) {
-  if (depth <= 3 && depth < rootDepth) return SearchLeaf(board, depth, alpha, beta, line);
+  if (depth <= 3 && depth < Searcher().rootDepth) return SearchLeaf(board, depth, alpha, beta, line);
   return Search(board, depth, alpha, beta, nullFlag, line);
 }
 
 int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line) {
-  const bool root = depth >= rootDepth;
-  if (killerPly > selDepth) selDepth = killerPly;
+  const bool root = depth >= Searcher().rootDepth;
+  if (Searcher().killerPly > Searcher().selDepth) Searcher().selDepth = Searcher().killerPly;
 
   // Steps 1-2. Repetition and transposition table; the root position itself
   // is always searched, its probe only learns the stored move.
@@ -176,7 +187,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
 
   // The stored move, when it is a move of this position, is searched
   // first: its table entry can be on its way while the moves are generated.
-  if (depth > 3 && !root && hashMove) HashPrefetch(KeyAfterMove(board, hashMove));
+  if (depth > 3 && !root && Searcher().hashMove) HashPrefetch(KeyAfterMove(board, Searcher().hashMove));
 
   // Step 3. Depth used up: resolve the captures.
   if (depth <= 3) {
@@ -191,13 +202,13 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   int n;
   int nodeInCheck;
   if (root) {
-    memcpy(list, rootMoves, 255 * sizeof(Move));
+    memcpy(list, Searcher().rootMoves, 255 * sizeof(Move));
     list[255] = 0;
     n = ROOT_MOVE_COUNT;
-    nodeInCheck = rootInCheck;
+    nodeInCheck = Searcher().rootInCheck;
   } else {
     n = GenerateMoves(board, list);
-    nodeInCheck = inCheck;
+    nodeInCheck = Attacks().inCheck;
     // The probe above has set hashMove for this position. The moves are
     // brought into order one at a time as the loop reaches them: most nodes
     // end after the first few.
@@ -210,8 +221,8 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   if (list[0] == 0) {
     line.count = 0;
     int king = board.onMove == WHITE ? board.wKingSquare : board.bKingSquare;
-    u64 enemy = board.onMove == WHITE ? blackAttacks : whiteAttacks;
-    int score = (king != NO_SQUARE && (enemy & setMask[king])) ? rootDepth - depth + MATED_SCORE : 0;
+    u64 enemy = board.onMove == WHITE ? Attacks().blackAttacks : Attacks().whiteAttacks;
+    int score = (king != NO_SQUARE && (enemy & setMask[king])) ? Searcher().rootDepth - depth + MATED_SCORE : 0;
     return score > alpha ? score : alpha;
   }
 
@@ -223,7 +234,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   // on its way already).
   if (!root) {
     SelectMove(list, keys, n, 0);
-    if (list[0] != hashMove) HashPrefetch(KeyAfterMove(board, list[0]));
+    if (list[0] != Searcher().hashMove) HashPrefetch(KeyAfterMove(board, list[0]));
   }
 
   // Step 7. Null move: let the opponent move twice; if that still fails to
@@ -249,7 +260,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   u64 aheadKey = 0;
   for (int i = 0; list[i]; i++) {
     // A stopped search enters no further node, so a node limit holds exactly.
-    if (endSearch == 3) return alpha;
+    if (Thread().endSearch == 3) return alpha;
     // The next move is brought into place now, so that its table entry can
     // be on its way while this move is searched.
     const u64 requested = aheadKey;
@@ -260,13 +271,13 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       HashPrefetch(aheadKey);
     }
     const Move m = list[i];
-    if (root) rootMoveIndex = i;
+    if (root) Searcher().rootMoveIndex = i;
     if (root) ReportRootMove(m, i + 1);
     u64 savedKey = board.hashkey;
     MakeMove(list[i], board);
     if (board.hashkey != requested) HashPrefetch(board.hashkey);
     CountNode();
-    if (searchError) {
+    if (Thread().searchError) {
       printf("Search ErrorS tracing back to depth %d.\n", depth);
       DumpSearchError(board, m);
       return 0;
@@ -280,10 +291,10 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     if (n == 1) e += SINGLE_REPLY_EXTENSION;
     if (e >= 10) e = MAX_EXTENSION;
 
-    int savedPly = killerPly;
-    if (killerPly < MAX_KILLER_PLY - 1) killerPly++;
+    int savedPly = Searcher().killerPly;
+    if (Searcher().killerPly < MAX_KILLER_PLY - 1) Searcher().killerPly++;
     int v = -SearchChild(board, depth - 10 + e, -beta, -alpha, 0, local);
-    killerPly = savedPly;
+    Searcher().killerPly = savedPly;
 
     UnmakeMove(list[i], board);
     if (board.hashkey != savedKey) {
@@ -293,7 +304,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       PrintMove(OUT_CONSOLE | OUT_LOG, m);
       Output(OUT_CONSOLE | OUT_LOG, "\n");
     }
-    if (searchError) {
+    if (Thread().searchError) {
       printf("Search ErrorT tracing back to depth %d.\n", depth);
       DumpSearchError(board, m);
       return 0;
@@ -301,7 +312,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
 
     if (v >= beta) {
       HashStore(board.hashkey, depth, beta, HASH_LOWER, list, i);
-      killerMove[killerPly] = m;
+      Searcher().killerMove[Searcher().killerPly] = m;
       AddHistory(m, depth, "History overflow: n=%d\n");
       return beta;
     }
@@ -314,26 +325,26 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       alpha = v;
       hashf = HASH_EXACT;
       best = i;
-      if (root && endSearch < 3) {
-        bestRoot = i;
-        bestRootScore = v;
-        bestRootLine = line;
-        bestRootFound = 1;
-        double t = ElapsedSince(searchStartTime);
-        ReportThinking(THINKING_NEW_BEST, rootDepth / 10, t, v, line, board);
-        if (helperIndex == 0 && t <= comptime) {
-          solutionLine = line;
-          solutionTime = t;
-          solutionNodes = nodes;
-          solutionDepth = rootDepth / 10;
+      if (root && Thread().endSearch < 3) {
+        Searcher().bestRoot = i;
+        Searcher().bestRootScore = v;
+        Searcher().bestRootLine = line;
+        Searcher().bestRootFound = 1;
+        double t = ElapsedSince(Thread().searchStartTime);
+        ReportThinking(THINKING_NEW_BEST, Searcher().rootDepth / 10, t, v, line, board);
+        if (Searcher().helperIndex == 0 && t <= comptime) {
+          Searcher().solutionLine = line;
+          Searcher().solutionTime = t;
+          Searcher().solutionNodes = Thread().nodes;
+          Searcher().solutionDepth = Searcher().rootDepth / 10;
         }
       }
     }
 
     // Stop test: level 3 stops every node; levels 1 and 2 end the root's
     // move loop from the second iteration on.
-    if (endSearch == 3) return alpha;
-    if ((endSearch == 1 || endSearch == 2) && inSearch > 1 && root) return alpha;
+    if (Thread().endSearch == 3) return alpha;
+    if ((Thread().endSearch == 1 || Thread().endSearch == 2) && Thread().inSearch > 1 && root) return alpha;
 
     if (i == 251) {
       printf("Error: more than 250 moves\n");
@@ -343,9 +354,9 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
 
   // Step 9. Store the result; the best move becomes the killer and earns
   // history.
-  if (best > 200 && depth == 10 && rootDepth == 10) {
+  if (best > 200 && depth == 10 && Searcher().rootDepth == 10) {
     printf("in Spot J2; depth %d  alpha %d  beta %d  hashf %d  best %d:\n", depth, alpha, beta, hashf, best);
-    printf("inSearch=%d endSearch=%d inPonder=%d\n", inSearch, endSearch, inPonder);
+    printf("inSearch=%d endSearch=%d inPonder=%d\n", Thread().inSearch, Thread().endSearch, Thread().inPonder);
     int movenum = 0;
     while (list[movenum]) movenum++;
     printf("ErrorJ: best=%d movenum=%d\n", best, movenum);
@@ -356,7 +367,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   const Move* bestList = best < MOVE_LIST_SIZE ? list : noMove;
   int bestIndex = best < MOVE_LIST_SIZE ? best : 0;
   HashStore(board.hashkey, depth, alpha, hashf, bestList, bestIndex);
-  killerMove[killerPly] = bestList[bestIndex];
+  Searcher().killerMove[Searcher().killerPly] = bestList[bestIndex];
   if (best < 200) AddHistory(bestList[bestIndex], depth, "hist2 overflow n=%d\n");
   return alpha;
 }

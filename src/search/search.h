@@ -18,33 +18,59 @@ struct Line {
   Move moves[MAX_LINE];
 };
 
-extern thread_local constinit uint32_t history[64][64];
-extern thread_local constinit Move killerMove[MAX_KILLER_PLY];
-extern thread_local constinit int killerPly;
-extern thread_local constinit int rootDepth;
+// The search's state that every search thread keeps its own copy of (see
+// base/perthread.h); Searcher() is the running thread's. The fields of every
+// node come first.
+struct SearchState {
+  int killerPly;
+  int rootDepth;
+  // Deepest ply from the root that the running search has reached, the
+  // quiescence search included.
+  int selDepth;
+  // Plies of the running quiescence search below the node that started it.
+  int quiescePly;
+  // The stored move of the last table probe.
+  Move hashMove;
+  // 0 in the main thread, i in helper i (from 1).
+  int helperIndex;
+  // The running search stops once it has visited this many nodes (no limit
+  // outside a search with a node limit).
+  uint64_t nodeLimit;
+  Move killerMove[MAX_KILLER_PLY];
+  uint32_t history[64][64];
 
-// Written at the root for the analysers.
-extern thread_local constinit int bestRoot;
-extern thread_local constinit int bestRootScore;
-// The line of the last new best root move (written with bestRoot and
-// bestRootScore), and whether the root search under way has found one: set
-// to 0 before each root search, it tells what of a search cut off by a stop
-// was searched to its end.
-extern thread_local constinit Line bestRootLine;
-extern thread_local constinit int bestRootFound;
-// Index in rootMoves of the root move being searched.
-extern thread_local constinit int rootMoveIndex;
-extern thread_local constinit Line solutionLine;
-extern thread_local constinit double solutionTime;
-extern thread_local constinit uint64_t solutionNodes;
-extern thread_local constinit int solutionDepth;
+  // Written at the root for the analysers.
+  int bestRoot;
+  int bestRootScore;
+  // The line of the last new best root move (written with bestRoot and
+  // bestRootScore), and whether the root search under way has found one: set
+  // to 0 before each root search, it tells what of a search cut off by a stop
+  // was searched to its end.
+  Line bestRootLine;
+  int bestRootFound;
+  // Index in rootMoves of the root move being searched.
+  int rootMoveIndex;
+  Line solutionLine;
+  double solutionTime;
+  uint64_t solutionNodes;
+  int solutionDepth;
 
-// The running search stops once it has visited this many nodes (no limit
-// outside a search with a node limit).
-extern thread_local constinit uint64_t nodeLimit;
-// Deepest ply from the root that the running search has reached, the
-// quiescence search included.
-extern thread_local constinit int selDepth;
+  // The root of the think driver (search/think.h).
+  Move rootMoves[256];
+  int rootMoveCount;
+  Line rootLine;
+  // Whether the side to move was in check when rootMoves was generated.
+  int rootInCheck;
+  int lastRootScore;
+  // Effective branching figure of the last search.
+  double effectiveBranching;
+  // The rank (from 1) of the line being searched when several are, 0 for one.
+  int multiPvLine;
+  // The lines reported: a playing level searches more lines than it shows.
+  int reportedLines;
+};
+extern PER_THREAD constinit SearchState searchState;
+inline SearchState& Searcher() { return ThisThread(searchState); }
 
 // The main thread's node count reached nodeLimit: with no helpers the
 // search stops; with helpers it stops once the nodes of every thread reach
@@ -55,9 +81,9 @@ void NodeLimitReached();
 // and raises the stop once the node limit is reached. The count is stored
 // as one whole word, since the main thread reads the helpers' counts.
 inline void CountNode() {
-  __atomic_store_n(&nodes, nodes + 1, __ATOMIC_RELAXED);
-  if ((nodes & (uint64_t)(int64_t)pollnodes) == 0) PollInput();
-  if (nodes >= nodeLimit) NodeLimitReached();
+  __atomic_store_n(&Thread().nodes, Thread().nodes + 1, __ATOMIC_RELAXED);
+  if ((Thread().nodes & (uint64_t)(int64_t)Thread().pollnodes) == 0) PollInput();
+  if (Thread().nodes >= Searcher().nodeLimit) NodeLimitReached();
 }
 
 int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line);

@@ -8,33 +8,14 @@
 #include "moves/makemove.h"
 #include "search/hash.h"
 
-// The attack maps and check flag of the last move generation. A walk may run
-// inside the search's thinking report, between the search's own generation
-// and its use: the walk puts them back when it is done.
-struct AttackMaps {
-  u64 from[64];
-  u64 white;
-  u64 black;
-  int check;
-};
-
-static void SaveAttackMaps(AttackMaps& maps) {
-  memcpy(maps.from, attackFrom, sizeof maps.from);
-  maps.white = whiteAttacks;
-  maps.black = blackAttacks;
-  maps.check = inCheck;
-}
-
-static void RestoreAttackMaps(const AttackMaps& maps) {
-  memcpy(attackFrom, maps.from, sizeof maps.from);
-  whiteAttacks = maps.white;
-  blackAttacks = maps.black;
-  inCheck = maps.check;
-}
+// A walk may run inside the search's thinking report, between the search's
+// own generation and its use of the attack maps: the walk keeps a copy of
+// them and puts it back when it is done.
 
 // The table's move for the board's position, 0 when it has none. Leaves the
 // search's last probed move as it was.
 static Move TableMove(const Board& board) {
+  Move& hashMove = Searcher().hashMove;
   const Move saved = hashMove;
   hashMove = 0;
   HashProbe(0, board.hashkey, -MATE_SCORE, MATE_SCORE);
@@ -58,9 +39,10 @@ static Move LegalMove(const Move* list, Move m) {
 // last capture or pawn move: the position at ply p has the key of record
 // p - 1.
 static bool StoodInTheGame(const Board& root, u64 key) {
-  const int floor = lastIrreversiblePly > 1 ? lastIrreversiblePly : 1;
+  const ThreadState& thread = Thread();
+  const int floor = thread.lastIrreversiblePly > 1 ? thread.lastIrreversiblePly : 1;
   for (int ply = root.gamePly - 1; ply >= floor; ply--)
-    if (ply - 1 < GAME_HISTORY_SIZE && gameHistory[ply - 1].hashkey == key) return true;
+    if (ply - 1 < GAME_HISTORY_SIZE && thread.gameHistory[ply - 1].hashkey == key) return true;
   return false;
 }
 
@@ -81,8 +63,7 @@ void ContinueLineFromTable(const Board& root, const Line& searched, int plies, L
   shown = searched;
   if (searched.count == 0 || searched.count >= plies || searched.count >= MAX_LINE) return;
   if (plies > MAX_LINE) plies = MAX_LINE;
-  AttackMaps maps;
-  SaveAttackMaps(maps);
+  const AttackMaps maps = Attacks();
 
   Board board = root;
   Walk walk;
@@ -115,24 +96,23 @@ void ContinueLineFromTable(const Board& root, const Line& searched, int plies, L
     walk.keys[walk.count++] = next.hashkey;
     board = next;
   }
-  RestoreAttackMaps(maps);
+  Attacks() = maps;
 }
 
 int PliesToMate(const Board& start, const Line& line) {
-  AttackMaps maps;
-  SaveAttackMaps(maps);
+  const AttackMaps maps = Attacks();
   Board board = start;
   int plies = -1;
   for (int ply = 0; ply < MAX_LINE; ply++) {
     Move list[MOVE_LIST_SIZE];
     if (GenerateMoves(board, list) == 0) {
-      if (inCheck) plies = ply;
+      if (Attacks().inCheck) plies = ply;
       break;
     }
     Move next = LegalMove(list, ply < line.count ? line.moves[ply] : TableMove(board));
     if (next == 0) break;
     MakeMove(next, board);
   }
-  RestoreAttackMaps(maps);
+  Attacks() = maps;
   return plies;
 }

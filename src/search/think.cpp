@@ -14,196 +14,195 @@
 #include "moves/makemove.h"
 #include "search/gameend.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/tableline.h"
 #include "search/timectl.h"
-
-thread_local constinit Move rootMoves[256] = {};
-thread_local constinit int rootMoveCount = 0;
-thread_local constinit Line rootLine = {};
-thread_local constinit int rootInCheck = 0;
-thread_local constinit int lastRootScore = 0;
-thread_local constinit double effectiveBranching = 1.0;
 
 static const int FULL_WINDOW = 65200;
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
-thread_local constinit int multiPvLine = 0;
-
 // The line last shown, the searched line it was continued from, its depth
 // and root: a report of the same line (an iteration's end repeats its last
 // new best) shows the same moves, whatever the table holds by then.
-static thread_local constinit Line continuedFrom = {};
-static thread_local constinit Line continued = {};
-static thread_local constinit int continuedPly = 0;
-static thread_local constinit u64 continuedRoot = 0;
+struct ContinuedLine {
+  Line from;
+  Line shown;
+  int ply;
+  u64 root;
+};
+static PER_THREAD constinit ContinuedLine continuedLine = {};
 
 static bool SameLine(const Line& a, const Line& b) {
   return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
 }
 
 void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
-  if (!thinkingHook || helperIndex != 0) return;
+  SearchState& searcher = Searcher();
+  if (!thinkingHook || searcher.helperIndex != 0 || searcher.multiPvLine > searcher.reportedLines) return;
   const Line* shown = &line;
   if (kind != THINKING_STOPPED) {
-    if (ply != continuedPly || root.hashkey != continuedRoot || !SameLine(line, continuedFrom)) {
-      continuedFrom = line;
-      continuedPly = ply;
-      continuedRoot = root.hashkey;
-      ContinueLineFromTable(root, line, ply, continued);
+    ContinuedLine& continued = ThisThread(continuedLine);
+    if (ply != continued.ply || root.hashkey != continued.root || !SameLine(line, continued.from)) {
+      continued.from = line;
+      continued.ply = ply;
+      continued.root = root.hashkey;
+      ContinueLineFromTable(root, line, ply, continued.shown);
     }
-    shown = &continued;
+    shown = &continued.shown;
   }
-  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, selDepth, 0, 0, bound, multiPvLine});
+  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine});
 }
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
 static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
-  rootDepth = 10 * k;
-  killerPly = 0;
-  searchError = 0;
+  Searcher().rootDepth = 10 * k;
+  Searcher().killerPly = 0;
+  Thread().searchError = 0;
   // What the iteration starts from: its line and score when a stop cuts it
   // off before any of its root moves is searched to the end.
-  const Line startLine = rootLine;
-  const int startScore = lastRootScore;
-  bestRootFound = 0;
+  const Line startLine = Searcher().rootLine;
+  const int startScore = Searcher().lastRootScore;
+  Searcher().bestRootFound = 0;
 
-  int v = Search(board, rootDepth, alpha, beta, 0, rootLine);
-  lastRootScore = v;
+  int v = Search(board, Searcher().rootDepth, alpha, beta, 0, Searcher().rootLine);
+  Searcher().lastRootScore = v;
   // What the iteration reports: a bound (with the failed window's score)
   // when the window failed and was not searched again (a ponder search).
   int bound = SCORE_EXACT;
   int boundScore = v;
-  if (v <= alpha && !inPonder && endSearch != 3) {
-    if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
-    ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, board, SCORE_UPPER);
-    v = Search(board, rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, rootLine);
-    lastRootScore = v;
+  if (v <= alpha && !Thread().inPonder && Thread().endSearch != 3) {
+    if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
+    ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, board, SCORE_UPPER);
+    v = Search(board, Searcher().rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, Searcher().rootLine);
+    Searcher().lastRootScore = v;
     alpha = -FULL_WINDOW;
   } else if (v <= alpha) {
     bound = SCORE_UPPER;
   }
-  if (v >= beta && !inPonder) {
+  if (v >= beta && !Thread().inPonder) {
     // A stop makes the move it cut off return beta: that is no fail high.
-    if (endSearch != 3) {
-      if (helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
-      ReportThinking(THINKING_BOUND, k, ElapsedSince(searchStartTime), v, rootLine, board, SCORE_LOWER);
+    if (Thread().endSearch != 3) {
+      if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
+      ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, board, SCORE_LOWER);
     }
     boundScore = v;
-    v = Search(board, rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, rootLine);
-    lastRootScore = v;
+    v = Search(board, Searcher().rootDepth, alpha - RESEARCH_MARGIN, FULL_WINDOW, 0, Searcher().rootLine);
+    Searcher().lastRootScore = v;
   } else if (v >= beta) {
     bound = SCORE_LOWER;
     boundScore = v;
   }
 
-  if (endSearch != 0) {
+  if (Thread().endSearch != 0) {
     // A stop cut the iteration off. The root move it was searching has no
     // score or line to trust, nor has a window that failed without its
     // re-search: the iteration keeps, and reports, only what it searched
     // to the end, its last new best (whose line went out when it was
     // found), or else the line it started from.
-    if (bestRootFound) {
-      rootLine = bestRootLine;
-      lastRootScore = bestRootScore;
+    SearchState& searcher = Searcher();
+    if (searcher.bestRootFound) {
+      searcher.rootLine = searcher.bestRootLine;
+      searcher.lastRootScore = searcher.bestRootScore;
     } else {
-      rootLine = startLine;
-      lastRootScore = startScore;
+      searcher.rootLine = startLine;
+      searcher.lastRootScore = startScore;
     }
-    ReportThinking(THINKING_STOPPED, k, ElapsedSince(searchStartTime), lastRootScore, rootLine, board);
-    return lastRootScore;
+    ReportThinking(THINKING_STOPPED, k, ElapsedSince(Thread().searchStartTime), searcher.lastRootScore,
+                   searcher.rootLine, board);
+    return searcher.lastRootScore;
   }
 
-  if (inPonder == 0) {
+  if (Thread().inPonder == 0) {
     if (!VerifyBoard(board)) printf("Problem: Search has corrupted mainBoard\n");
-    if (searchError) {
+    if (Thread().searchError) {
       printf("Search ErrorU back at root.\n");
       DisplayBoard(board, 0);
       DisplayBoard(board, 1);
       char fen[FEN_SIZE];
       WriteFen(board, fen);
       printf("FEN: %s\n", fen);
-      inSearch = 0;
+      Thread().inSearch = 0;
       return 0;
     }
   }
 
-  ReportThinking(THINKING_ITERATION, rootDepth / 10, ElapsedSince(searchStartTime),
-                 bound == SCORE_EXACT ? lastRootScore : boundScore, rootLine, board, bound);
-  return lastRootScore;
+  ReportThinking(THINKING_ITERATION, Searcher().rootDepth / 10, ElapsedSince(Thread().searchStartTime),
+                 bound == SCORE_EXACT ? Searcher().lastRootScore : boundScore, Searcher().rootLine, board, bound);
+  return Searcher().lastRootScore;
 }
 
 int RootSearch(int k, Board& board) {
   if (k == 1) {
-    bestRoot = 0;
-    __atomic_store_n(&nodes, 0, __ATOMIC_RELAXED);  // read by the main thread in a helper
-    selDepth = 0;
+    Searcher().bestRoot = 0;
+    __atomic_store_n(&Thread().nodes, 0, __ATOMIC_RELAXED);  // read by the main thread in a helper
+    Searcher().selDepth = 0;
     // A new search: the lines of an earlier one belong to another position
     // and must never show up in this one's thinking or results.
-    rootLine.count = 0;
-    lastRootScore = 0;
-    continuedPly = 0;
-    solutionLine.count = 0;
-    solutionDepth = 0;
-    solutionTime = 0;
-    solutionNodes = 0;
+    Searcher().rootLine.count = 0;
+    Searcher().lastRootScore = 0;
+    ThisThread(continuedLine).ply = 0;
+    Searcher().solutionLine.count = 0;
+    Searcher().solutionDepth = 0;
+    Searcher().solutionTime = 0;
+    Searcher().solutionNodes = 0;
     return RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW);
   }
-  return RootWindowSearch(k, board, lastRootScore - ASPIRATION, lastRootScore + ASPIRATION);
+  return RootWindowSearch(k, board, Searcher().lastRootScore - ASPIRATION, Searcher().lastRootScore + ASPIRATION);
 }
 
 // The lines of a search for several best root moves: each line's score
 // (the centre of its next aspiration window) and principal variation.
-static thread_local constinit int pvScores[MAX_MULTI_PV] = {};
-static thread_local constinit Line pvLines[MAX_MULTI_PV] = {};
+static PER_THREAD constinit int pvScores[MAX_MULTI_PV] = {};
+static PER_THREAD constinit Line pvLines[MAX_MULTI_PV] = {};
 
 // Iteration k for the best `lines` root moves: line p is the best of the
 // root moves that the lines before it did not take. The chosen moves end
 // up at the front of rootMoves in rank order, the rest keep their order.
 // A line cut off by a stop keeps its place from the iteration before.
 static int MultiPvIteration(int k, Board& board, int lines) {
-  const int count = rootMoveCount;
+  const int count = Searcher().rootMoveCount;
   if (count == 0) return RootSearch(k, board);
   Move all[256];
-  memcpy(all, rootMoves, sizeof(all));
+  memcpy(all, Searcher().rootMoves, sizeof(all));
   if (lines > count) lines = count;
   for (int p = 0; p < lines; p++) {
-    memcpy(rootMoves, all + p, (size_t)(count - p + 1) * sizeof(Move));
-    rootMoveCount = count - p;
-    multiPvLine = p + 1;
+    memcpy(Searcher().rootMoves, all + p, (size_t)(count - p + 1) * sizeof(Move));
+    Searcher().rootMoveCount = count - p;
+    Searcher().multiPvLine = p + 1;
     int v;
     if (p == 0) {
       v = RootSearch(k, board);
     } else {
-      bestRoot = 0;
+      Searcher().bestRoot = 0;
       // The line starts from what it was at the iteration before (what a
       // stop leaves it with when none of its moves is searched to the end).
       if (k == 1) {
-        rootLine.count = 0;
-        lastRootScore = 0;
+        Searcher().rootLine.count = 0;
+        Searcher().lastRootScore = 0;
       } else {
-        rootLine = pvLines[p];
-        lastRootScore = pvScores[p];
+        Searcher().rootLine = ThisThread(pvLines)[p];
+        Searcher().lastRootScore = ThisThread(pvScores)[p];
       }
       v = k == 1 ? RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW)
-                 : RootWindowSearch(k, board, pvScores[p] - ASPIRATION, pvScores[p] + ASPIRATION);
+                 : RootWindowSearch(k, board, ThisThread(pvScores)[p] - ASPIRATION, ThisThread(pvScores)[p] + ASPIRATION);
     }
-    if (endSearch != 0 && p > 0) break;
-    const Move best = rootMoves[bestRoot];
-    memmove(all + p + 1, all + p, (size_t)bestRoot * sizeof(Move));
+    if (Thread().endSearch != 0 && p > 0) break;
+    const Move best = Searcher().rootMoves[Searcher().bestRoot];
+    memmove(all + p + 1, all + p, (size_t)Searcher().bestRoot * sizeof(Move));
     all[p] = best;
-    pvScores[p] = v;
-    pvLines[p] = rootLine;
-    if (endSearch != 0) break;
+    ThisThread(pvScores)[p] = v;
+    ThisThread(pvLines)[p] = Searcher().rootLine;
+    if (Thread().endSearch != 0) break;
   }
-  memcpy(rootMoves, all, sizeof(all));
-  rootMoveCount = count;
-  multiPvLine = 0;
-  bestRoot = 0;
-  rootLine = pvLines[0];
-  lastRootScore = pvScores[0];
-  return pvScores[0];
+  memcpy(Searcher().rootMoves, all, sizeof(all));
+  Searcher().rootMoveCount = count;
+  Searcher().multiPvLine = 0;
+  Searcher().bestRoot = 0;
+  Searcher().rootLine = ThisThread(pvLines)[0];
+  Searcher().lastRootScore = ThisThread(pvScores)[0];
+  return ThisThread(pvScores)[0];
 }
 
 // Ponder set-up: guess the opponent's move with a one-ply search and play
@@ -211,28 +210,28 @@ static int MultiPvIteration(int k, Board& board, int lines) {
 // command that stops the search) arrived meanwhile: there is nothing left to
 // ponder on, and a ponder search now would run on the engine's own clock.
 static int PredictOpponentMove(Board& board, u64 searchedKey) {
-  rootMoveCount = GenerateMoves(board, rootMoves);
-  rootInCheck = inCheck;
-  inSearch = 1;
-  bestRoot = 0;
-  endSearch = 0;
+  Searcher().rootMoveCount = GenerateMoves(board, Searcher().rootMoves);
+  Searcher().rootInCheck = Attacks().inCheck;
+  Thread().inSearch = 1;
+  Searcher().bestRoot = 0;
+  Thread().endSearch = 0;
   RootSearch(1, board);
-  Move guess = rootMoves[bestRoot];
+  Move guess = Searcher().rootMoves[Searcher().bestRoot];
   MakeMove(guess, board);
-  inSearch = 0;
-  inPonder = 1;
+  Thread().inSearch = 0;
+  Thread().inPonder = 1;
   ClearHashTable();
   ClearHistoryAndKillers();
-  return endSearch != 3 && mainBoard.hashkey == searchedKey;
+  return Thread().endSearch != 3 && mainBoard.hashkey == searchedKey;
 }
 
 // Moves the best root move to the front; the others keep their order.
 static void PromoteBestRootMove() {
-  if (bestRoot == 0) return;
-  Move best = rootMoves[bestRoot];
-  memmove(rootMoves + 1, rootMoves, (size_t)bestRoot * sizeof(Move));
-  rootMoves[0] = best;
-  bestRoot = 0;
+  if (Searcher().bestRoot == 0) return;
+  Move best = Searcher().rootMoves[Searcher().bestRoot];
+  memmove(Searcher().rootMoves + 1, Searcher().rootMoves, (size_t)Searcher().bestRoot * sizeof(Move));
+  Searcher().rootMoves[0] = best;
+  Searcher().bestRoot = 0;
 }
 
 // The stop thresholds of the limits: none, a fixed time, or the clock's
@@ -250,22 +249,66 @@ static void AllocateForLimits(const SearchLimits& limits) {
 
 void RestartClock(const SearchLimits& limits) {
   AllocateForLimits(limits);
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
 }
 
 // Keeps the root moves named in the list (ended by 0), in their order. A
 // list that names none of them leaves every move.
 static void KeepSearchMoves(const Move* searchMoves) {
   int kept = 0;
-  for (int i = 0; i < rootMoveCount; i++)
+  for (int i = 0; i < Searcher().rootMoveCount; i++)
     for (const Move* m = searchMoves; *m; m++)
-      if (*m == rootMoves[i]) {
-        rootMoves[kept++] = rootMoves[i];
+      if (*m == Searcher().rootMoves[i]) {
+        Searcher().rootMoves[kept++] = Searcher().rootMoves[i];
         break;
       }
   if (kept == 0) return;
-  rootMoves[kept] = 0;
-  rootMoveCount = kept;
+  Searcher().rootMoves[kept] = 0;
+  Searcher().rootMoveCount = kept;
+}
+
+// The lines of the last whole iteration of a search at a playing level,
+// best first, that the level chooses from.
+struct LevelLines {
+  int count;
+  int depth;
+  Move moves[MAX_MULTI_PV];
+  int scores[MAX_MULTI_PV];
+  Line lines[MAX_MULTI_PV];
+};
+static PER_THREAD constinit LevelLines levelLines = {};
+
+// Keeps the lines of iteration k, which has just ended, for the level.
+static void KeepLevelLines(int k, int lines) {
+  LevelLines& kept = ThisThread(levelLines);
+  const SearchState& searcher = Searcher();
+  kept.count = lines < searcher.rootMoveCount ? lines : searcher.rootMoveCount;
+  kept.depth = k;
+  for (int p = 0; p < kept.count; p++) {
+    kept.moves[p] = searcher.rootMoves[p];
+    kept.scores[p] = ThisThread(pvScores)[p];
+    kept.lines[p] = ThisThread(pvLines)[p];
+  }
+}
+
+// The playing level's move among the kept lines, as the result. Its line
+// is reported once more as the search's line (a front end drops a report
+// that repeats the last), so that the thinking shown ends with the move
+// played also when it is not the best or a later iteration was cut short.
+static SearchResult LevelResult(int elo, SearchResult result, const Board& root) {
+  const LevelLines& kept = ThisThread(levelLines);
+  if (kept.count == 0) return result;
+  const int p = ChooseLevelLine(elo, kept.scores, kept.count, result.searchedKey, mainBoard.gamePly + gamePlyOffset);
+  result.move = kept.moves[p];
+  result.score = kept.scores[p];
+  SearchState& searcher = Searcher();
+  for (int i = 0; i < searcher.rootMoveCount; i++)
+    if (searcher.rootMoves[i] == result.move) result.rootIndex = i;
+  searcher.rootLine = kept.lines[p];
+  searcher.multiPvLine = 0;
+  Thread().endSearch = 0;
+  ReportThinking(THINKING_ITERATION, kept.depth, result.elapsed, result.score, searcher.rootLine, root);
+  return result;
 }
 
 void SearchPosition(const SearchLimits& limits) {
@@ -273,23 +316,23 @@ void SearchPosition(const SearchLimits& limits) {
   if (limits.adjudicate && CheckGameEnd(mainBoard)) {
     printf("Entering forcemode.\n");
     forceMode = 1;
-    inSearch = 0;
+    Thread().inSearch = 0;
     return;
   }
 
   Board board = mainBoard;
   const u64 searchedKey = mainBoard.hashkey;
 
-  for (auto& row : history)
+  for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 11;
-  memset(killerMove, 0, sizeof(killerMove));
-  killerPly = 0;
+  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
+  Searcher().killerPly = 0;
 
   if (mode == THINK_PONDER) {
     if (!PredictOpponentMove(board, searchedKey)) {
-      inSearch = 0;
-      endSearch = 0;
-      inPonder = 0;
+      Thread().inSearch = 0;
+      Thread().endSearch = 0;
+      Thread().inPonder = 0;
       if (ponderMode != 0) ponderMode = 1;
       return;
     }
@@ -299,16 +342,26 @@ void SearchPosition(const SearchLimits& limits) {
 
   int maxDepth = fixedDepth > 0 ? fixedDepth : MAX_SEARCH_DEPTH;
   if (limits.depth > 0 && limits.depth < maxDepth) maxDepth = limits.depth;
-  rootMoveCount = GenerateMoves(board, rootMoves);
-  rootInCheck = inCheck;
-  if (mode == THINK_PLAY && rootMoveCount == 1) maxDepth = 1;
+  Searcher().rootMoveCount = GenerateMoves(board, Searcher().rootMoves);
+  Searcher().rootInCheck = Attacks().inCheck;
+  if (mode == THINK_PLAY && Searcher().rootMoveCount == 1) maxDepth = 1;
   // No time on the clock: the first iteration's move, at once.
   const int moveNow = mode == THINK_PLAY && !limits.infinite &&
                       (limits.moveNow || (limits.moveTime <= 0 && comptime <= 0));
   if (moveNow) maxDepth = 1;
-  const int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
+  int lines = limits.multiPV < 1 ? 1 : limits.multiPV > MAX_MULTI_PV ? MAX_MULTI_PV : limits.multiPV;
+  // A playing level searches its lines on the main thread alone (so that
+  // it plays alike at any thread count) and shows only the lines asked for.
+  const int elo = mode == THINK_PLAY ? limits.elo : 0;
+  LevelParameters level = {};
+  ThisThread(levelLines).count = 0;
+  if (elo > 0) {
+    level = LevelParametersFor(elo);
+    Searcher().reportedLines = lines;
+    if (lines < level.lines) lines = level.lines;
+  }
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
-  if (mode == THINK_PONDER && rootMoveCount == 0) {
+  if (mode == THINK_PONDER && Searcher().rootMoveCount == 0) {
     ponderMode = 0;
     maxDepth = 0;
   }
@@ -317,32 +370,41 @@ void SearchPosition(const SearchLimits& limits) {
     AllocateNoTimeLimit();  // one iteration of one ply: it is never cut short
   else
     AllocateForLimits(limits);
-  searchStartTime = ReadClock();
-  endSearch = 0;
-  nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
+  Thread().searchStartTime = ReadClock();
+  Thread().endSearch = 0;
+  Searcher().nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
-  if (maxDepth > 1) StartHelpers(board, maxDepth);
+  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth);
 
   int v = 0;
   double elapsed = 0;
   double iterationTimes[2] = {0, 0};
   int finishedIterations = 0;
-  effectiveBranching = 1.0;
+  Searcher().effectiveBranching = 1.0;
   for (int k = 1; k <= maxDepth; k++) {
-    inSearch = k;
+    Thread().inSearch = k;
     v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
-    elapsed = ElapsedSince(searchStartTime);
+    elapsed = ElapsedSince(Thread().searchStartTime);
     // Only an iteration that ended by itself is kibitzed.
-    if (!inPonder && endSearch == 0) ReportThinking(THINKING_KIBITZ, rootDepth / 10, elapsed, v, rootLine, board);
-    if (endSearch != 0) {
-      Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", endSearch);
+    if (!Thread().inPonder && Thread().endSearch == 0)
+      ReportThinking(THINKING_KIBITZ, Searcher().rootDepth / 10, elapsed, v, Searcher().rootLine, board);
+    if (Thread().endSearch != 0) {
+      Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", Thread().endSearch);
       break;
+    }
+    if (elo > 0) {
+      // No iteration starts past the level's budget; one under way stops
+      // at LEVEL_NODES_HARD times the budget, and the first one never.
+      KeepLevelLines(k, lines);
+      if (Thread().nodes >= level.nodes) break;
+      uint64_t& nodeLimit = Searcher().nodeLimit;
+      if (k == 1 && nodeLimit / LEVEL_NODES_HARD > level.nodes) nodeLimit = level.nodes * LEVEL_NODES_HARD;
     }
     // Branching figure: ratio of the last two completed iterations' times.
     iterationTimes[0] = iterationTimes[1];
     iterationTimes[1] = elapsed;
     if (++finishedIterations >= 2 && iterationTimes[0] > 0)
-      effectiveBranching = iterationTimes[1] / iterationTimes[0];
+      Searcher().effectiveBranching = iterationTimes[1] / iterationTimes[0];
     if (abs(v) > 30000) {  // a mate: deeper iterations add nothing
       if (mode == THINK_PONDER) ponderMode = 0;
       break;
@@ -353,13 +415,16 @@ void SearchPosition(const SearchLimits& limits) {
 
   if (mode == THINK_PLAY) {
     if (ponderMode != 0) ponderMode = 2;
-    if (limits.onResult) limits.onResult({rootMoves[bestRoot], bestRoot, v, elapsed, searchedKey});
+    SearchResult result = {Searcher().rootMoves[Searcher().bestRoot], Searcher().bestRoot, v, elapsed, searchedKey};
+    if (elo > 0) result = LevelResult(elo, result, board);
+    if (limits.onResult) limits.onResult(result);
   }
 
-  inSearch = 0;
-  endSearch = 0;
-  inPonder = 0;
-  nodeLimit = UINT64_MAX;
+  Thread().inSearch = 0;
+  Thread().endSearch = 0;
+  Thread().inPonder = 0;
+  Searcher().nodeLimit = UINT64_MAX;
+  Searcher().reportedLines = MAX_MULTI_PV;
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
 }
 
@@ -370,17 +435,17 @@ static const int SKIP_SIZE[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4
 static const int SKIP_PHASE[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
 
 void HelperSearch(Board& board, int maxDepth, int index) {
-  for (auto& row : history)
+  for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 11;
-  memset(killerMove, 0, sizeof(killerMove));
-  killerPly = 0;
+  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
+  Searcher().killerPly = 0;
   const int row = (index - 1) % 20;
   for (int k = 1; k <= maxDepth; k++) {
     if (k > 1 && ((k + SKIP_PHASE[row]) / SKIP_SIZE[row]) % 2 == 1) continue;
-    inSearch = k;
+    Thread().inSearch = k;
     RootSearch(k, board);
-    if (endSearch != 0) break;
+    if (Thread().endSearch != 0) break;
     PromoteBestRootMove();
   }
-  inSearch = 0;
+  Thread().inSearch = 0;
 }

@@ -2,8 +2,6 @@
 // search with a copy of the root, stopped by the main thread.
 #include "search/threads.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -17,7 +15,6 @@
 #include "search/search.h"
 #include "search/think.h"
 
-thread_local constinit int helperIndex = 0;
 
 // A helper polls its stop this often (nodes - 1): well under a millisecond.
 static const int HELPER_POLL_NODES = 1023;
@@ -26,9 +23,9 @@ static const int HELPER_POLL_NODES = 1023;
 static const size_t HELPER_STACK_BYTES = 16u << 20;
 
 struct Helper {
-  pthread_t thread;
+  uintptr_t thread;
   int index;
-  const uint64_t* nodes;  // the helper's node count (its thread_local)
+  const uint64_t* nodes;  // the helper's node count (its Thread().nodes)
   unsigned seenJob;       // the last job it took
   bool running;           // it searches a job
   bool quit;              // it is to end
@@ -76,16 +73,16 @@ int MaxSearchThreads() {
 
 // A helper's poll: it only looks for its stop.
 static void HelperPoll() {
-  if (helperStop.load(std::memory_order_relaxed)) endSearch = 3;
+  if (helperStop.load(std::memory_order_relaxed)) Thread().endSearch = 3;
 }
 
-static void* HelperMain(void* argument) {
+static void HelperMain(void* argument) {
   Helper& helper = *static_cast<Helper*>(argument);
-  helperIndex = helper.index;
-  inputPoll = HelperPoll;
+  Searcher().helperIndex = helper.index;
+  ThisThread(inputPoll) = HelperPoll;
   Board board;
   std::unique_lock<std::mutex> lock(*poolLock);
-  helper.nodes = &nodes;
+  helper.nodes = &Thread().nodes;
   helperIdle->notify_all();
   for (;;) {
     jobGiven->wait(lock, [&] { return helper.quit || helper.seenJob != job->number; });
@@ -93,26 +90,25 @@ static void* HelperMain(void* argument) {
     helper.seenJob = job->number;
     helper.running = true;
     board = job->board;
-    memcpy(rootMoves, job->rootMoves, sizeof(rootMoves));
-    rootMoveCount = job->rootMoveCount;
-    rootInCheck = job->rootInCheck;
-    lastIrreversiblePly = job->lastIrreversiblePly;
-    memcpy(gameHistory, job->history, (size_t)job->historyCount * sizeof(GameRecord));
+    memcpy(Searcher().rootMoves, job->rootMoves, sizeof(Searcher().rootMoves));
+    Searcher().rootMoveCount = job->rootMoveCount;
+    Searcher().rootInCheck = job->rootInCheck;
+    Thread().lastIrreversiblePly = job->lastIrreversiblePly;
+    memcpy(Thread().gameHistory, job->history, (size_t)job->historyCount * sizeof(GameRecord));
     const int maxDepth = job->maxDepth;
-    nodeLimit = job->nodeLimit;
+    Searcher().nodeLimit = job->nodeLimit;
     lock.unlock();
 
-    inPonder = 0;
-    endSearch = helperStop.load(std::memory_order_relaxed) ? 3 : 0;
-    pollnodes = HELPER_POLL_NODES;
-    searchStartTime = 0;
-    if (endSearch == 0) HelperSearch(board, maxDepth, helper.index);
+    Thread().inPonder = 0;
+    Thread().endSearch = helperStop.load(std::memory_order_relaxed) ? 3 : 0;
+    Thread().pollnodes = HELPER_POLL_NODES;
+    Thread().searchStartTime = 0;
+    if (Thread().endSearch == 0) HelperSearch(board, maxDepth, helper.index);
 
     lock.lock();
     helper.running = false;
     helperIdle->notify_all();
   }
-  return nullptr;
 }
 
 // Ends the helpers from index count on (they are idle).
@@ -123,7 +119,7 @@ static void EndHelpers(int count) {
     jobGiven->notify_all();
   }
   for (int i = count; i < helperCount; i++) {
-    pthread_join(helpers[i]->thread, nullptr);
+    JoinThread(helpers[i]->thread);
     delete helpers[i];
     helpers[i] = nullptr;
   }
@@ -148,12 +144,8 @@ int SetSearchThreads(int count) {
     Helper* helper = new Helper();
     helper->index = helperCount + 1;
     helper->seenJob = job->number;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, HELPER_STACK_BYTES);
-    const int failed = pthread_create(&helper->thread, &attributes, HelperMain, helper);
-    pthread_attr_destroy(&attributes);
-    if (failed) {
+    helper->thread = StartThread(HelperMain, helper, HELPER_STACK_BYTES);
+    if (helper->thread == 0) {
       delete helper;
       break;
     }
@@ -166,32 +158,32 @@ int SetSearchThreads(int count) {
 
 void StartHelpers(const Board& board, int maxDepth) {
   if (helperCount == 0) return;
-  mainNodes = &nodes;
-  __atomic_store_n(&nodes, 0, __ATOMIC_RELAXED);  // counted from here on by every thread
+  mainNodes = &Thread().nodes;
+  __atomic_store_n(&Thread().nodes, 0, __ATOMIC_RELAXED);  // counted from here on by every thread
   // The node limit is shared out: each thread looks at the sum each time its
   // own count reaches its share.
   uint64_t share = UINT64_MAX;
-  if (nodeLimit != UINT64_MAX) {
-    searchNodeLimit = nodeLimit;
-    share = nodeLimit / (uint64_t)SearchThreads();
+  if (Searcher().nodeLimit != UINT64_MAX) {
+    searchNodeLimit = Searcher().nodeLimit;
+    share = Searcher().nodeLimit / (uint64_t)SearchThreads();
     if (share == 0) share = 1;
-    nodeLimit = share;
+    Searcher().nodeLimit = share;
   }
   // The helpers read the table's divisor: it is renewed here, not by them.
   if (hashDivisor.divisor != hashEntries) RenewHashDivisor();
   {
     std::lock_guard<std::mutex> lock(*poolLock);
     job->board = board;
-    memcpy(job->rootMoves, rootMoves, sizeof(job->rootMoves));
-    job->rootMoveCount = rootMoveCount;
-    job->rootInCheck = rootInCheck;
+    memcpy(job->rootMoves, Searcher().rootMoves, sizeof(job->rootMoves));
+    job->rootMoveCount = Searcher().rootMoveCount;
+    job->rootInCheck = Searcher().rootInCheck;
     job->maxDepth = maxDepth;
     job->nodeLimit = share;
-    job->lastIrreversiblePly = lastIrreversiblePly;
+    job->lastIrreversiblePly = Thread().lastIrreversiblePly;
     int count = board.gamePly + 1;
     if (count > GAME_HISTORY_SIZE || count < 0) count = GAME_HISTORY_SIZE;
     job->historyCount = count;
-    memcpy(job->history, gameHistory, (size_t)count * sizeof(GameRecord));
+    memcpy(job->history, Thread().gameHistory, (size_t)count * sizeof(GameRecord));
     for (int i = 0; i < helperCount; i++) __atomic_store_n(const_cast<uint64_t*>(helpers[i]->nodes), 0, __ATOMIC_RELAXED);
     job->number++;
     helperStop.store(0, std::memory_order_relaxed);
@@ -214,23 +206,23 @@ void StopHelpers() {
 }
 
 uint64_t SearchedNodes() {
-  uint64_t total = helperIndex == 0 ? nodes : __atomic_load_n(mainNodes, __ATOMIC_RELAXED);
+  uint64_t total = Searcher().helperIndex == 0 ? Thread().nodes : __atomic_load_n(mainNodes, __ATOMIC_RELAXED);
   for (int i = 0; i < helperCount; i++) total += __atomic_load_n(helpers[i]->nodes, __ATOMIC_RELAXED);
   return total;
 }
 
 void NodeLimitReached() {
   if (searchNodeLimit == UINT64_MAX) {
-    endSearch = 3;
+    Thread().endSearch = 3;
     return;
   }
   const uint64_t total = SearchedNodes();
   if (total >= searchNodeLimit) {
     // A helper that finds the limit reached stops every helper at once.
-    if (helperIndex != 0) helperStop.store(1, std::memory_order_relaxed);
-    endSearch = 3;
+    if (Searcher().helperIndex != 0) helperStop.store(1, std::memory_order_relaxed);
+    Thread().endSearch = 3;
     return;
   }
   const uint64_t share = (searchNodeLimit - total) / (uint64_t)SearchThreads();
-  nodeLimit = nodes + (share > 0 ? share : 1);
+  Searcher().nodeLimit = Thread().nodes + (share > 0 ? share : 1);
 }

@@ -2,7 +2,7 @@
 // SearchPosition is the main thread: it alone polls the input, reports its
 // thinking and decides the move. Each helper searches the same root with
 // its own iterative deepening and its own copy of the search's state (the
-// thread_local variables of the search, board and moves layers), and shares
+// per-thread records Thread(), Attacks() and Searcher()), and shares
 // only the transposition table; what it stores there steers the main thread.
 // Uses the base, board, moves and search layers.
 #pragma once
@@ -13,8 +13,7 @@
 
 constexpr int MAX_SEARCH_THREADS = 64;
 
-// 0 in the main thread, i in helper i (from 1).
-extern thread_local constinit int helperIndex;
+// Searcher().helperIndex: 0 in the main thread, i in helper i (from 1).
 
 // The threads a search runs on, the main thread included.
 int SearchThreads();

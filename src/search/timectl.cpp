@@ -61,7 +61,7 @@ void AllocateTime(int mode) {
     C = std::fmin(4 * u, cap);
   }
 
-  pollnodes = PollInterval(B);
+  Thread().pollnodes = PollInterval(B);
 
   if (mode == 1) {
     A *= 10;
@@ -74,7 +74,7 @@ void AllocateTime(int mode) {
   }
   SetStopTimes(A, B, C);
   Output(OUT_CONSOLE | OUT_LOG, "comptime %5.2f  A=%6.3f  B=%6.3f  C=%6.3f pollnodes=%d\n", T, A, B, C,
-         pollnodes);
+         Thread().pollnodes);
 }
 
 void PrintThinking(int ply, double elapsed, int score, int nodes, const Line& line, int form) {
@@ -103,7 +103,7 @@ void AllocateFixedTime(double seconds) {
   static const double STOP_FRACTION = 0.97;
   static const double STOP_MARGIN = 0.01;
   double stop = std::fmax(STOP_FRACTION * seconds - STOP_MARGIN, 0.5 * seconds);
-  pollnodes = PollInterval(stop / 4);
+  Thread().pollnodes = PollInterval(stop / 4);
   SetStopTimes(stop, stop, stop);
 }
 
@@ -111,14 +111,14 @@ void AllocateFixedTime(double seconds) {
 // second so that a stop arrives at once.
 void AllocateNoTimeLimit() {
   static const double NEVER = 1e9;
-  pollnodes = PollInterval(1.0);
+  Thread().pollnodes = PollInterval(1.0);
   SetStopTimes(NEVER, NEVER, NEVER);
 }
 
 void CheckStopTimes() {
-  if (endSearch == 3 || inSearch == 0) return;
-  double elapsed = ElapsedSince(searchStartTime);
-  if (elapsed > stopTimeA) endSearch = 1;
-  if (elapsed > stopTimeB) endSearch = 2;
-  if (elapsed > stopTimeC) endSearch = 3;
+  if (Thread().endSearch == 3 || Thread().inSearch == 0) return;
+  double elapsed = ElapsedSince(Thread().searchStartTime);
+  if (elapsed > stopTimeA) Thread().endSearch = 1;
+  if (elapsed > stopTimeB) Thread().endSearch = 2;
+  if (elapsed > stopTimeC) Thread().endSearch = 3;
 }

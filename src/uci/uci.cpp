@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include <string>
 
@@ -33,6 +32,7 @@
 #include "moves/movetext.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 
@@ -60,6 +60,9 @@ static int moveOverhead = DEFAULT_MOVE_OVERHEAD;
 static int multiPv = 1;
 static int analyseMode = 0;
 static int defaultHashMegabytes = 0;
+static int defaultLimitStrength = 0;
+static int defaultElo = LEVEL_ELO_MAX;
+static int defaultLevelSeed = 0;
 static char defaultBookName[BOOK_NAME_SIZE];
 
 // The position: 0 after a position that could not be set, until the next
@@ -109,7 +112,7 @@ static int AddPiece(const char* piece) {
   return complete;
 }
 
-static void RefusePosition(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void RefusePosition(const char* format, ...) PRINTF_LIKE(1, 2);
 
 // Hands out the line put together (without its line end) and starts the
 // next. A line that was too long is refused with a message and handed out
@@ -291,7 +294,7 @@ static Move LegalMoveOfText(const char* text) {
   for (int i = 0; list[i]; i++) {
     char move[8];
     MoveToText(list[i], move);
-    if (strcasecmp(move, text) == 0) return list[i];
+    if (EqualIgnoringCase(move, text)) return list[i];
   }
   return 0;
 }
@@ -301,12 +304,12 @@ static Move LegalMoveOfText(const char* text) {
 static int ProbeOwnBook() {
   if (!ownBook || mainBoard.gamePly + gamePlyOffset >= BOOK_PLIES) return 0;
   const Board before = mainBoard;
-  const int irreversible = lastIrreversiblePly;
+  const int irreversible = Thread().lastIrreversiblePly;
   const size_t bookLineLength = strlen(bookLine);
   int played = ProbeBook();
   const u64 reached = mainBoard.hashkey;
   mainBoard = before;
-  lastIrreversiblePly = irreversible;
+  Thread().lastIrreversiblePly = irreversible;
   bookLine[bookLineLength] = 0;
   if (!played) return 0;
   Move list[MOVE_LIST_SIZE];
@@ -347,7 +350,7 @@ static void RunCommand(const char* line);
 // its bestmove ("stop" and "quit" sent together get the bestmove first).
 static void UciPoll() {
   char piece[INPUT_LINE_SIZE];
-  while (!lineWaits && !quitFlag && endSearch != 3) {
+  while (!lineWaits && !quitFlag && Thread().endSearch != 3) {
     int got = PollInputLine(piece);
     if (got == 0) break;
     if (got < 0) {  // end of input ends the engine
@@ -469,7 +472,7 @@ static void CommandGo(const char* args) {
   if (!positionUsable) {
     ProtocolLine("info string no position to search: %s", positionProblem);
   } else if (legalMoves == 0) {
-    ProtocolLine("info depth 0 score %s", inCheck ? "mate 0" : "cp 0");
+    ProtocolLine("info depth 0 score %s", Attacks().inCheck ? "mate 0" : "cp 0");
   } else {
     SearchLimits limits = {};
     limits.mode = THINK_PLAY;
@@ -480,6 +483,8 @@ static void CommandGo(const char* args) {
                    searchMoveCount == 0;
     limits.probeBook = gameMove ? ProbeOwnBook : nullptr;
     limits.multiPV = multiPv;
+    // A game move is played at the level; an analysis at full strength.
+    limits.elo = !infinite && !analyseMode ? PlayingElo() : 0;
     limits.depth = (int)(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
     if (mate > 0 && (limits.depth == 0 || 2 * mate - 1 < limits.depth))
       limits.depth = (int)(2 * mate - 1 < MAX_SEARCH_DEPTH ? 2 * mate - 1 : MAX_SEARCH_DEPTH);
@@ -676,8 +681,8 @@ static int SpinValue(const char* name, const char* value, int low, int high, int
 }
 
 static int CheckValue(const char* name, const char* value, int* result) {
-  if (strcasecmp(value, "true") == 0) *result = 1;
-  else if (strcasecmp(value, "false") == 0) *result = 0;
+  if (EqualIgnoringCase(value, "true")) *result = 1;
+  else if (EqualIgnoringCase(value, "false")) *result = 0;
   else {
     ProtocolLine("info string %s: \"%s\" is not true or false; unchanged", name, value);
     return 0;
@@ -713,6 +718,9 @@ static void SendOptions() {
   ProtocolLine("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV_OPTION);
   ProtocolLine("option name UCI_AnalyseMode type check default false");
   ProtocolLine("option name UCI_Chess960 type check default false");
+  ProtocolLine("option name UCI_LimitStrength type check default %s", defaultLimitStrength ? "true" : "false");
+  ProtocolLine("option name UCI_Elo type spin default %d min %d max %d", defaultElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
+  ProtocolLine("option name Level Seed type spin default %d min 0 max %d", defaultLevelSeed, INT_MAX);
 }
 
 static void CommandSetOption(const char* args) {
@@ -740,31 +748,37 @@ static void CommandSetOption(const char* args) {
   }
 
   int number = 0;
-  if (strcasecmp(name, "Hash") == 0) {
+  if (EqualIgnoringCase(name, "Hash")) {
     if (SpinValue(name, value, 1, HASH_MEGABYTES_MAX, &number) && ResizeHashTable(number) != 0)
       ProtocolLine("info string Hash: not enough memory for %d MB; the table keeps %d MB", number,
                    HashTableMegabytes());
-  } else if (strcasecmp(name, "Threads") == 0) {
+  } else if (EqualIgnoringCase(name, "Threads")) {
     if (SpinValue(name, value, 1, MaxSearchThreads(), &number) && SetSearchThreads(number) != number)
       ProtocolLine("info string Threads: the system gave %d threads", SearchThreads());
-  } else if (strcasecmp(name, "Ponder") == 0) {
+  } else if (EqualIgnoringCase(name, "Ponder")) {
     CheckValue(name, value, &ponderOption);
-  } else if (strcasecmp(name, "OwnBook") == 0) {
+  } else if (EqualIgnoringCase(name, "OwnBook")) {
     CheckValue(name, value, &ownBook);
-  } else if (strcasecmp(name, "BookFile") == 0) {
+  } else if (EqualIgnoringCase(name, "BookFile")) {
     SetBookFile(value);
-  } else if (strcasecmp(name, "Clear Hash") == 0) {
+  } else if (EqualIgnoringCase(name, "Clear Hash")) {
     ClearSearchMemory();
-  } else if (strcasecmp(name, "Move Overhead") == 0) {
+  } else if (EqualIgnoringCase(name, "Move Overhead")) {
     if (SpinValue(name, value, 0, MAX_MOVE_OVERHEAD, &number)) moveOverhead = number;
-  } else if (strcasecmp(name, "MultiPV") == 0) {
+  } else if (EqualIgnoringCase(name, "MultiPV")) {
     if (SpinValue(name, value, 1, MAX_MULTI_PV_OPTION, &number)) multiPv = number;
-  } else if (strcasecmp(name, "UCI_AnalyseMode") == 0) {
+  } else if (EqualIgnoringCase(name, "UCI_AnalyseMode")) {
     CheckValue(name, value, &analyseMode);
-  } else if (strcasecmp(name, "UCI_Chess960") == 0) {
+  } else if (EqualIgnoringCase(name, "UCI_Chess960")) {
     // Chess960 castling goes in and out as the king taking its own rook.
     int chess960 = PlayingChess960();
     if (CheckValue(name, value, &chess960)) castlingText = chess960 ? CASTLING_KING_TAKES_ROOK : CASTLING_KING_STEP;
+  } else if (strcasecmp(name, "UCI_LimitStrength") == 0) {
+    CheckValue(name, value, &limitStrength);
+  } else if (strcasecmp(name, "UCI_Elo") == 0) {
+    if (SpinValue(name, value, LEVEL_ELO_MIN, LEVEL_ELO_MAX, &number)) levelElo = number;
+  } else if (strcasecmp(name, "Level Seed") == 0) {
+    if (SpinValue(name, value, 0, INT_MAX, &number)) levelSeed = (uint32_t)number;
   } else {
     ProtocolLine("info string unknown option \"%s\"", name);
   }
@@ -889,9 +903,12 @@ void RunUci() {
   // the log; the GUI gets UCI lines and the info strings meant for its user.
   KeepConsoleInLog(1);
   defaultHashMegabytes = HashTableMegabytes();
+  defaultLimitStrength = limitStrength;
+  defaultElo = levelElo;
+  defaultLevelSeed = (int)levelSeed;
   snprintf(defaultBookName, sizeof defaultBookName, "%s", bookName);
   thinkingHook = UciThinking;
-  inputPoll = UciPoll;
+  ThisThread(inputPoll) = UciPoll;
   // The GUI plays the game: the engine never moves, ponders or kibitzes on
   // its own.
   forceMode = 1;

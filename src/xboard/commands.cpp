@@ -2,6 +2,7 @@
 // its loop.
 #include "xboard/commands.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "moves/parsemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
+#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 #include "xboard/help.h"
@@ -68,8 +70,8 @@ static void CommandXboard(const char*, const char*) {
 static int uciRequested = 0;
 
 static void CommandUci(const char*, const char*) {
-  if (inSearch != 0) {
-    endSearch = 3;
+  if (Thread().inSearch != 0) {
+    Thread().endSearch = 3;
     PutBackLine();
     return;
   }
@@ -77,21 +79,21 @@ static void CommandUci(const char*, const char*) {
 }
 
 static void CommandQuit(const char*, const char*) {
-  endSearch = 3;
+  Thread().endSearch = 3;
   quitFlag = 1;
   printf("Received quit. Need to exit game.\n");
 }
 
 static void CommandExit(const char*, const char*) {
   if (analysisMode) {  // leaves analysis mode for force mode
-    endSearch = 3;
+    Thread().endSearch = 3;
     analysisMode = 0;
     analysisDue = 0;
     forceMode = 1;
     computerSide = 2;
     return;
   }
-  endSearch = 3;
+  Thread().endSearch = 3;
   quitFlag = 1;
   printf("Received exit. Exiting game.\n");
 }
@@ -117,6 +119,9 @@ static const OptionRow optionTable[] = {
     {"Book file", "book"},
     {"Resign threshold", "resign"},
     {"Kibitz", "kibitz"},
+    {"UCI_LimitStrength", "limitstrength"},
+    {"UCI_Elo", "elo"},
+    {"Level Seed", "levelseed"},
 };
 static const int MAX_RESIGN_OPTION = 32000;
 
@@ -125,6 +130,9 @@ static void PrintOptionFeatures() {
   printf("feature option=\"%s -spin %d 0 %d\"\n", optionTable[1].name, resignThreshold, MAX_RESIGN_OPTION);
   printf("feature option=\"%s -check %d\"\n", optionTable[2].name, kibitzMode ? 1 : 0);
   printf("feature option=\"MultiPV -spin %d 1 %d\"\n", multiPvLines, MAX_MULTI_PV_LINES);
+  printf("feature option=\"%s -check %d\"\n", optionTable[3].name, limitStrength);
+  printf("feature option=\"%s -spin %d %d %d\"\n", optionTable[4].name, levelElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
+  printf("feature option=\"%s -spin %u 0 %d\"\n", optionTable[5].name, levelSeed, INT_MAX);
 }
 
 static void CommandProtover(const char*, const char*) {
@@ -168,8 +176,8 @@ static void CommandRejected(const char*, const char* args) {
 // Commands that change the game position wait for the end of a running
 // analysis (stopped at once), so that it restarts from the new position.
 static int WaitsForTheAnalysis() {
-  if (!analysisMode || inSearch == 0) return 0;
-  endSearch = 3;
+  if (!analysisMode || Thread().inSearch == 0) return 0;
+  Thread().endSearch = 3;
   PutBackLine();
   return 1;
 }
@@ -178,8 +186,8 @@ static int WaitsForTheAnalysis() {
 static int variantRefused = 0;
 
 static void CommandNew(const char*, const char*) {
-  endSearch = 3;
-  if (inSearch != 0) {
+  Thread().endSearch = 3;
+  if (Thread().inSearch != 0) {
     // The running search belongs to the old game: it ends without a move
     // and without another word.
     DropRunningSearch();
@@ -224,8 +232,8 @@ static void CommandVariant(const char* line, const char* args) {
 static void CommandForce(const char*, const char*) {
   forceMode = 1;
   computerSide = 2;
-  endSearch = 3;
-  if (inSearch != 0) PutBackLine();
+  Thread().endSearch = 3;
+  if (Thread().inSearch != 0) PutBackLine();
 }
 
 // The engine takes no side in analysis or on a position that is no game.
@@ -236,10 +244,10 @@ static int RefusedWithoutAGame(const char* line) {
 }
 
 static void CommandGo(const char* line, const char*) {
-  if (inSearch != 0) {
+  if (Thread().inSearch != 0) {
     // A ponder search gives way to the engine's own move.
     if (runningThink == THINK_PONDER) {
-      endSearch = 3;
+      Thread().endSearch = 3;
       PutBackLine();
       return;
     }
@@ -248,16 +256,16 @@ static void CommandGo(const char* line, const char*) {
   }
   if (RefusedWithoutAGame(line)) return;
   forceMode = 0;
-  endSearch = 0;
+  Thread().endSearch = 0;
   computerSide = mainBoard.onMove;
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
 }
 
 // The engine plays the side that is not to move; with pondering on it
 // ponders at once.
 static void CommandPlayother(const char* line, const char*) {
-  if (inSearch != 0) {
-    endSearch = 3;
+  if (Thread().inSearch != 0) {
+    Thread().endSearch = 3;
     PutBackLine();
     return;
   }
@@ -267,7 +275,7 @@ static void CommandPlayother(const char* line, const char*) {
   if (ponderMode != 0) ponderMode = 2;
 }
 
-static void CommandMoveNow(const char*, const char*) { endSearch = 3; }
+static void CommandMoveNow(const char*, const char*) { Thread().endSearch = 3; }
 
 static void CommandUsermove(const char*, const char* args) {
   if (WaitsForTheAnalysis()) return;
@@ -275,8 +283,8 @@ static void CommandUsermove(const char*, const char* args) {
     printf("Error (illegal position): usermove\n");
     return;
   }
-  if (inPonder == 1) endSearch = 3;
-  searchStartTime = ReadClock();
+  if (Thread().inPonder == 1) Thread().endSearch = 3;
+  Thread().searchStartTime = ReadClock();
   char move[ARGUMENT_SIZE];
   Argument(args, 0, move);
   SaveStateBeforeMove();
@@ -298,8 +306,8 @@ static void CommandUsermove(const char*, const char* args) {
 // "undo" takes back one half-move, "remove" two (the user's move and the
 // engine's reply; the engine keeps its side).
 static void TakeBackHalfMoves(const char* line, int halfMoves) {
-  if (inSearch != 0) {
-    endSearch = 3;
+  if (Thread().inSearch != 0) {
+    Thread().endSearch = 3;
     PutBackLine();
     return;
   }
@@ -319,10 +327,10 @@ static void CommandAnalyze(const char* line, const char*) {
     printf("Error (illegal position): %s\n", line);
     return;
   }
-  if (inSearch != 0) {
+  if (Thread().inSearch != 0) {
     // The engine's own search ends without a move; analysis takes over.
     if (!analysisMode) forceMode = 1;
-    endSearch = 3;
+    Thread().endSearch = 3;
     PutBackLine();
     return;
   }
@@ -362,7 +370,7 @@ static void CommandDraw(const char*, const char*) {
   int first = mainBoard.gamePly - SavedStateCount();
   for (int i = mainBoard.gamePly - 1; i >= first && i >= 0; i--) {
     if (i >= GAME_HISTORY_SIZE || (i & 1) != computerSide) continue;
-    int score = computerSide == WHITE ? gameHistory[i].score : -gameHistory[i].score;
+    int score = computerSide == WHITE ? Thread().gameHistory[i].score : -Thread().gameHistory[i].score;
     if (score < DRAW_ACCEPT_SCORE) printf("offer draw\n");
     return;
   }
@@ -400,13 +408,13 @@ static void CommandLevel(const char*, const char* args) {
 }
 
 static void CommandTime(const char*, const char* args) {
-  if (inPonder == 1) endSearch = 3;
+  if (Thread().inPonder == 1) Thread().endSearch = 3;
   comptime = ClampArgument(IntArgument(args, 0), 0, MAX_CLOCK_SECONDS * 100, "time") * 0.01;
   printf("Set time to %lf seconds.\n", comptime);
 }
 
 static void CommandOtim(const char*, const char* args) {
-  if (inPonder == 1) endSearch = 3;
+  if (Thread().inPonder == 1) Thread().endSearch = 3;
   opptime = ClampArgument(IntArgument(args, 0), 0, MAX_CLOCK_SECONDS * 100, "otim") * 0.01;
 }
 
@@ -456,8 +464,8 @@ static void CommandSt(const char* line, const char* args) {
 // analysis) it waits for the search's last word and what follows from it.
 // A ponder search or an analysis that goes on answers at once.
 static void CommandPing(const char*, const char* args) {
-  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && endSearch != 3;
-  if (inSearch != 0 && !goesOn) {
+  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && Thread().endSearch != 3;
+  if (Thread().inSearch != 0 && !goesOn) {
     PutBackLine();
     return;
   }
@@ -468,7 +476,7 @@ static void CommandPing(const char*, const char* args) {
 // and the engine waits in force mode for the next game. An analysis goes on.
 static void CommandResult(const char*, const char*) {
   if (!analysisMode) {
-    endSearch = 3;
+    Thread().endSearch = 3;
     forceMode = 1;
     if (ponderMode == 2) ponderMode = 1;
   }
@@ -509,7 +517,7 @@ static void CommandSetboard(const char* line, const char*) {
     RefuseIllegalPosition(line);
     return;
   }
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
   ForgetSavedStates();
   // The half-move clock and the move number carry the game on; without them
   // it starts at move 1 with no half-move counted.
@@ -536,8 +544,8 @@ static void CommandSetboard(const char* line, const char*) {
 // "memory N": the transposition table becomes N megabytes, within the
 // limits of the rc keyword "hash". The new table starts empty.
 static void CommandMemory(const char*, const char* args) {
-  if (inSearch != 0) {
-    if (runningThink != THINK_PLAY) endSearch = 3;
+  if (Thread().inSearch != 0) {
+    if (runningThink != THINK_PLAY) Thread().endSearch = 3;
     PutBackLine();
     return;
   }
@@ -557,8 +565,8 @@ static void CommandMemory(const char*, const char* args) {
 // "cores N": the threads the search runs on, at most what the machine has.
 // During a search it waits for the search's end, as "memory" does.
 static void CommandCores(const char*, const char* args) {
-  if (inSearch != 0) {
-    if (runningThink != THINK_PLAY) endSearch = 3;
+  if (Thread().inSearch != 0) {
+    if (runningThink != THINK_PLAY) Thread().endSearch = 3;
     PutBackLine();
     return;
   }
@@ -595,13 +603,13 @@ static void CommandOption(const char*, const char* args) {
 // search or waits for its end ends the hold.
 static void CommandPause(const char*, const char*) {
   paused = 1;
-  if (inSearch == 0) return;
+  if (Thread().inSearch == 0) return;
   double start = ReadClock();
-  while (paused && endSearch != 3 && quitFlag == 0 && RingIsEmpty()) {
+  while (paused && Thread().endSearch != 3 && quitFlag == 0 && RingIsEmpty()) {
     WaitForCommand();
     InterpretCommand();
   }
-  searchStartTime += ElapsedSince(start);
+  Thread().searchStartTime += ElapsedSince(start);
 }
 
 static void CommandResume(const char*, const char*) { paused = 0; }
@@ -684,16 +692,16 @@ int TakeUrgentEffect(const char* line, int queueable) {
       CommandQuit(line, "");
       return 2;
     }
-    endSearch = 3;
+    Thread().endSearch = 3;
     quitFlag = 1;
     return 1;
   }
   if (strcmp(word, "?") == 0 || strcmp(word, "stop") == 0) {
-    endSearch = 3;  // the whole of their work during a search
+    Thread().endSearch = 3;  // the whole of their work during a search
     return 2;
   }
   if (strcmp(word, "force") == 0) {
-    endSearch = 3;  // force mode itself follows in the line's turn
+    Thread().endSearch = 3;  // force mode itself follows in the line's turn
     return 1;
   }
   return 0;

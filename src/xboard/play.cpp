@@ -13,6 +13,7 @@
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/gameend.h"
+#include "search/level.h"
 #include "search/think.h"
 #include "search/timectl.h"
 #include "xboard/takeback.h"
@@ -49,7 +50,7 @@ void ResetThinkingOutput() {
 
 void DropRunningSearch() {
   searchDropped = 1;
-  endSearch = 3;
+  Thread().endSearch = 3;
   forceMode = 1;  // no search of the old game starts before the new one
 }
 
@@ -61,7 +62,7 @@ int ResignsWith(int score) {
   for (int back = 2; back <= 4; back += 2) {
     const int ply = mainBoard.gamePly - back;
     if (ply < first || ply < 0 || ply >= GAME_HISTORY_SIZE) return 0;
-    const int whiteScore = gameHistory[ply].score;
+    const int whiteScore = Thread().gameHistory[ply].score;
     if ((mainBoard.onMove == WHITE ? whiteScore : -whiteScore) >= -resignThreshold) return 0;
   }
   return 1;
@@ -106,9 +107,9 @@ static void PlayMove(const SearchResult& result) {
     forceMode = 1;
     return;
   }
-  if (ply >= 0 && ply < GAME_HISTORY_SIZE) gameHistory[ply].score = whiteScore;
+  if (ply >= 0 && ply < GAME_HISTORY_SIZE) Thread().gameHistory[ply].score = whiteScore;
   AppendToBookLine(text);
-  if (MoveCaptured(m) || (MovePiece(m) & 15) == PAWN) lastIrreversiblePly = mainBoard.gamePly;
+  if (MoveCaptured(m) || (MovePiece(m) & 15) == PAWN) Thread().lastIrreversiblePly = mainBoard.gamePly;
   comptime -= result.elapsed;
   expectedReply = lastLine.count >= 2 && lastLine.moves[0] == chosen ? lastLine.moves[1] : 0;
   expectedReplyKey = mainBoard.hashkey;
@@ -133,6 +134,7 @@ void Think(int mode) {
     limits.probeBook = ProbeBookEarly;
     limits.onResult = PlayMove;
     limits.moveTime = secondsPerMove;
+    limits.elo = PlayingElo();
   } else if (mode == THINK_PONDER) {
     // With seconds per move the ponder search takes ten moves' time at most,
     // and looks at the input as often as a search of that length does.
@@ -155,12 +157,12 @@ static void Analyse() {
   limits.multiPV = multiPvLines;
   ResetThinkingOutput();
   RunThink(limits);
-  analysisElapsed = ElapsedSince(searchStartTime);
-  analysisDepth = rootDepth / 10;
+  analysisElapsed = ElapsedSince(Thread().searchStartTime);
+  analysisDepth = Searcher().rootDepth / 10;
 }
 
 int RunDueSearch() {
-  if (inSearch != 0 || paused) return 0;
+  if (Thread().inSearch != 0 || paused) return 0;
   if (analysisMode) {
     if (!analysisDue) return 0;
     Analyse();
@@ -176,7 +178,8 @@ int RunDueSearch() {
     Think(THINK_PLAY);
     return 1;
   }
-  if (ponderMode == 2) {
+  // A playing level does not ponder: the table it would fill plays stronger.
+  if (ponderMode == 2 && PlayingElo() == 0) {
     Think(THINK_PONDER);
     return 1;
   }
@@ -205,7 +208,7 @@ void XboardThinking(const ThinkingReport& report) {
   if (report.kind == THINKING_NEW_BEST && report.multiPv > 1) return;
   // Nothing of a dropped search, nor of the one-ply search that guesses the
   // opponent's move before pondering (it is not of the game position).
-  if (searchDropped || (runningThink == THINK_PONDER && !inPonder)) return;
+  if (searchDropped || (runningThink == THINK_PONDER && !Thread().inPonder)) return;
   if (report.kind != THINKING_KIBITZ && report.multiPv <= 1 &&
       (runningThink == THINK_PLAY || runningThink == THINK_ANALYSE)) {
     lastLine = *report.line;
@@ -250,12 +253,12 @@ int HintMove(char* text) {
 
 void PrintAnalysisStatus() {
   const bool running = runningThink == THINK_ANALYSE;
-  double elapsed = running ? ElapsedSince(searchStartTime) : analysisElapsed;
-  int depth = running ? inSearch : analysisDepth;
-  int total = rootMoveCount;
-  int index = rootMoveIndex < total ? rootMoveIndex : 0;
+  double elapsed = running ? ElapsedSince(Thread().searchStartTime) : analysisElapsed;
+  int depth = running ? Thread().inSearch : analysisDepth;
+  int total = Searcher().rootMoveCount;
+  int index = Searcher().rootMoveIndex < total ? Searcher().rootMoveIndex : 0;
   char text[8] = "";
-  if (total > 0) MoveToText(rootMoves[index], text);
+  if (total > 0) MoveToText(Searcher().rootMoves[index], text);
   printf("stat01: %d %" PRIu64 " %d %d %d %s\n", (int)(elapsed * 100), SearchedNodes(), depth, total > 0 ? total - index - 1 : 0,
          total, text);
 }

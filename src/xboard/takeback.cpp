@@ -27,8 +27,8 @@ void SaveStateBeforeMove() {
   SavedState& s = savedStates[savedCount++];
   s.board = mainBoard;
   const int ply = mainBoard.gamePly;
-  s.record = ply >= 0 && ply < GAME_HISTORY_SIZE ? gameHistory[ply] : GameRecord{};
-  s.lastIrreversiblePly = lastIrreversiblePly;
+  s.record = ply >= 0 && ply < GAME_HISTORY_SIZE ? Thread().gameHistory[ply] : GameRecord{};
+  s.lastIrreversiblePly = Thread().lastIrreversiblePly;
   s.bookLineLength = strlen(bookLine);
   s.comptime = comptime;
   s.opptime = opptime;
@@ -47,9 +47,9 @@ int TakeBack(int halfMoves) {
   for (int i = 0; i < halfMoves; i++) {
     const SavedState& s = savedStates[--savedCount];
     const int ply = s.board.gamePly;
-    if (ply >= 0 && ply < GAME_HISTORY_SIZE) gameHistory[ply] = s.record;
+    if (ply >= 0 && ply < GAME_HISTORY_SIZE) Thread().gameHistory[ply] = s.record;
     mainBoard = s.board;
-    lastIrreversiblePly = s.lastIrreversiblePly;
+    Thread().lastIrreversiblePly = s.lastIrreversiblePly;
     if (s.bookLineLength < sizeof(bookLine)) bookLine[s.bookLineLength] = 0;
     comptime = s.comptime;
     opptime = s.opptime;

@@ -2,42 +2,35 @@
 // has grown large, and written to ~/.quorvel when the working folder takes
 // no log.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 
 #include "base/output.h"
 #include "base/state.h"
 #include "capture.h"
-#include "process.h"
+#include "base/files.h"
+#include "folders.h"
 
 namespace {
 
-// Runs the test body in a fresh working folder with HOME set to a second
-// one; both come back afterwards.
+// Runs the test body in a fresh working folder with the user's folder in a
+// second one; both come back afterwards.
 struct LogFolders : testing::Test {
   TempDir work, home;
-  char savedCwd[4096] = "";
-  std::string savedHome;
-  bool hadHome = false;
+  std::unique_ptr<WorkingFolder> working;
+  std::unique_ptr<EnvironmentVariable> user;
   void SetUp() override {
-    ASSERT_NE(getcwd(savedCwd, sizeof savedCwd), nullptr);
-    ASSERT_EQ(chdir(work.path.c_str()), 0);
-    const char* h = getenv("HOME");
-    hadHome = h != nullptr;
-    if (hadHome) savedHome = h;
-    setenv("HOME", home.path.c_str(), 1);
+    working = std::make_unique<WorkingFolder>(work.path);
+    user = std::make_unique<EnvironmentVariable>(USER_FOLDER_VARIABLE, home.path);
   }
   void TearDown() override {
     CloseLog();
-    if (hadHome)
-      setenv("HOME", savedHome.c_str(), 1);
-    else
-      unsetenv("HOME");
-    ASSERT_EQ(chdir(savedCwd), 0);
+    user.reset();
+    working.reset();
   }
   // Opens the log as start-up does, writes one line, closes it; returns
   // what the console got.
@@ -65,7 +58,7 @@ TEST_F(LogFolders, EachRunIsAppendedAfterItsHeader) {
   EXPECT_EQ(log[3], "first run");
   EXPECT_TRUE(std::regex_match(log[4], HEADER)) << log[4];
   EXPECT_EQ(log[6], "second run");
-  EXPECT_STREQ(logName, "./Quorvel.log");
+  EXPECT_EQ(logName, WorkingFolderFile("Quorvel.log"));
 }
 
 TEST_F(LogFolders, ALogPastFourMegabytesIsMovedAsideAtStartUp) {
@@ -74,7 +67,7 @@ TEST_F(LogFolders, ALogPastFourMegabytesIsMovedAsideAtStartUp) {
     bool moved;
   };
   for (const Case& c : {Case{4000000, false}, Case{4000001, true}}) {
-    unlink("Quorvel.log.1");
+    std::remove("Quorvel.log.1");
     WriteTextFile("Quorvel.log.1", "older\n");
     WriteTextFile("Quorvel.log", std::string(c.size - 1, 'x') + "\n");
     Run("new run");
@@ -86,14 +79,14 @@ TEST_F(LogFolders, ALogPastFourMegabytesIsMovedAsideAtStartUp) {
 }
 
 TEST_F(LogFolders, AFolderThatTakesNoLogSendsItToTheUserFolder) {
-  mkdir("Quorvel.log", 0700);  // a directory where the file should go
-  const std::string userLog = home.File(".quorvel/Quorvel.log");
+  std::filesystem::create_directory("Quorvel.log");  // a folder where the file should go
+  const std::string userLog = UserFolderIn(home.path) + folderSeparator + "Quorvel.log";
   EXPECT_EQ(Run("kept"), "# Log: " + userLog + "\n");
   EXPECT_NE(ReadTextFile(userLog).find("kept"), std::string::npos);
   EXPECT_EQ(logName, userLog);
 
   // Without a home folder there is no log at all.
-  unsetenv("HOME");
+  EnvironmentVariable noUser(USER_FOLDER_VARIABLE, "", true);
   EXPECT_EQ(CaptureOutput([] { EXPECT_EQ(OpenLog(), 1); }), "Cannot create log file.\n");
   EXPECT_EQ(logFile, nullptr);
 }

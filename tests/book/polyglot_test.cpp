@@ -12,7 +12,7 @@
 #include "book/polyglot.h"
 #include "base/state.h"
 #include "moves/makemove.h"
-#include "process.h"
+#include "folders.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ TEST_F(Bench, RunOnTwoThreadsNamesThemAndRestoresTheSetting) {
   const std::string out = CaptureOutput([&] { total = RunBench(rows, 2, 2); });
   EXPECT_EQ(out.find("Bench threads: 2 (the node count varies from run to run)\n"), 0u) << out;
   EXPECT_NE(out.find("Total bench nodes: " + std::to_string(total) + "\n"), std::string::npos);
-  EXPECT_GT(total, nodes);  // the helpers' nodes are in the total
+  EXPECT_GT(total, Thread().nodes);  // the helpers' nodes are in the total
   EXPECT_EQ(SearchThreads(), 1);
 }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
@@ -8,13 +7,15 @@
 #include <string>
 
 #include "capture.h"
+#include "base/files.h"
 #include "base/output.h"
 #include "base/words.h"
 #include "driver/config.h"
 #include "base/state.h"
 #include "search/engine.h"
-#include "process.h"
+#include "folders.h"
 #include "search/hash.h"
+#include "search/level.h"
 
 TEST(ToInt, ReadsASignAndLeadingDigits) {
   struct Case {
@@ -48,9 +49,7 @@ TEST(NextWord, SkipsBlanksAndCutsLongWords) {
 // start-up defaults.
 static std::string RunConfig(const char* text, int* result = nullptr) {
   TempDir dir;
-  char saved[4096];
-  EXPECT_NE(getcwd(saved, sizeof(saved)), nullptr);
-  EXPECT_EQ(chdir(dir.path.c_str()), 0);
+  WorkingFolder working(dir.path);
   if (text != nullptr) WriteTextFile("Quorvel.rc", text);
   hashEntries = DEFAULT_HASH_ENTRIES;
   kibitzMode = 0;
@@ -59,12 +58,11 @@ static std::string RunConfig(const char* text, int* result = nullptr) {
   int status = -1;
   std::string output = CaptureOutput([&] { status = ReadConfig(); });
   if (result != nullptr) *result = status;
-  EXPECT_EQ(chdir(saved), 0);
   // The file read is named first.
-  const std::string named = "# Settings read from ./Quorvel.rc\n";
+  const std::string named = "# Settings read from " + WorkingFolderFile("Quorvel.rc") + "\n";
   if (text != nullptr) {
     EXPECT_EQ(output.rfind(named, 0), 0u) << output;
-    EXPECT_STREQ(settingsFile, "./Quorvel.rc");
+    EXPECT_EQ(settingsFile, WorkingFolderFile("Quorvel.rc"));
     output.erase(0, named.size());
   }
   return output;
@@ -106,6 +104,34 @@ TEST(ReadConfig, AppliesEachKeyword) {
   }
 }
 
+// The playing level's settings, each from its default.
+TEST(ReadConfig, LevelKeywords) {
+  struct Case {
+    const char* text;
+    int limitStrength, elo;
+    uint32_t seed;
+    std::string output;
+  };
+  const std::string refused = "Error (elo must be 800 to " + std::to_string(LEVEL_ELO_MAX) + "): ";
+  const std::string tooHigh = "elo " + std::to_string(LEVEL_ELO_MAX + 1) + "\nelo 12x\n";
+  const Case cases[] = {
+      {"limitstrength on\nelo 1200\nlevelseed 77\n", 1, 1200, 77, ""},
+      {"limitstrength 1\n", 1, LEVEL_ELO_MAX, 0, ""},
+      {"limitstrength yes\n", 0, LEVEL_ELO_MAX, 0, "Error (limitstrength must be on or off): yes\n"},
+      {"elo 800\nelo 799\n", 0, 800, 0, refused + "799\n"},
+      {tooHigh.c_str(), 0, LEVEL_ELO_MAX, 0, refused + std::to_string(LEVEL_ELO_MAX + 1) + "\n" + refused + "12x\n"},
+      {"levelseed -3\n", 0, LEVEL_ELO_MAX, 0, "Error (levelseed must be 0 to 2147483647): -3\n"},
+  };
+  for (const Case& c : cases) {
+    limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
+    EXPECT_EQ(RunConfig(c.text), c.output) << c.text;
+    EXPECT_EQ(limitStrength, c.limitStrength) << c.text;
+    EXPECT_EQ(levelElo, c.elo) << c.text;
+    EXPECT_EQ(levelSeed, c.seed) << c.text;
+  }
+  limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
+}
+
 TEST(ReadConfig, BookNameIsKeptAndCutToItsField) {
   EXPECT_EQ(RunConfig("book openings.txt\r\n"), "");
   EXPECT_STREQ(bookName, "openings.txt");
@@ -127,7 +153,7 @@ TEST(ReadConfig, OverLongLineCountsOnce) {
 // included when it is on the machine.
 TEST(ReadConfig, WithoutAFileTheSettingsAreThoseOfTheShippedFile) {
   const std::string shipped = std::string(QUORVEL_SOURCE_DIR) + "/Quorvel.rc";
-  const bool bookThere = access("/usr/share/games/gnuchess/book.bin", R_OK) == 0;
+  const bool bookThere = NameStatus("/usr/share/games/gnuchess/book.bin", nullptr) == NAME_REGULAR;
   std::string read = RunConfig(ReadTextFile(shipped).c_str());
   const uint32_t entries = hashEntries;
   const int resign = resignThreshold, kibitz = kibitzMode;
@@ -146,11 +172,9 @@ TEST(ReadConfig, WithoutAFileTheSettingsAreThoseOfTheShippedFile) {
 
 TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
   TempDir dir;
-  char saved[4096];
-  ASSERT_NE(getcwd(saved, sizeof(saved)), nullptr);
-  ASSERT_EQ(chdir(dir.path.c_str()), 0);
+  WorkingFolder working(dir.path);
   ASSERT_EQ(CaptureOutput([] { EXPECT_EQ(OpenLog(), 0); }), "");
-  epdLogFile = fopen("suite.ban", "w");
+  epdLogFile = fopen("suite.ban", "wb");
   ASSERT_NE(epdLogFile, nullptr);
 
   std::string console = CaptureOutput([] {
@@ -175,6 +199,5 @@ TEST(Output, WritesEachDestinationOfTheMaskAndFlushesTheFiles) {
   // Without open files only the console is written.
   EXPECT_EQ(CaptureOutput([] { Output(OUT_CONSOLE | OUT_LOG | OUT_EPD, "late\n"); }), "late\n");
   EXPECT_EQ(ReadTextFile("Quorvel.log").find("late"), std::string::npos);
-  ASSERT_EQ(chdir(saved), 0);
 }
 

@@ -135,7 +135,7 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
   EXPECT_EQ(run.exitStatus, 0);
   std::vector<std::string> lines = WithoutSpeedThinking(run.output);
   const std::vector<std::string> expected = {
-      "# Settings read from ./Quorvel.rc",
+      "# Settings read from " + EngineFolderFile("Quorvel.rc"),
       "# Resign Threshold set to -5",
       "Invalid resign threshold.  Default 1000 set.",
       "tellics kibitz kibitz is on.",
@@ -154,7 +154,7 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
   ASSERT_GE(log.size(), 4u);
   EXPECT_EQ(log[0], "old log line");
   EXPECT_EQ(log[1].rfind("==== Quorvel 2.26, process ", 0), 0u) << log[1];
-  EXPECT_EQ(log[3], "# Settings read from ./Quorvel.rc");
+  EXPECT_EQ(log[3], "# Settings read from " + EngineFolderFile("Quorvel.rc"));
 }
 
 // A GUI that starts the engine in a folder of its own (PyChess, gnome-chess,
@@ -163,6 +163,8 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
 // inside the source tree), then the installed default, found from the
 // binary's place PREFIX/games.
 TEST(EngineStartUp, FindsTheSettingsBesideAndAboveItsBinary) {
+  SKIP_FOR_WINDOWS_ENGINE("it starts copies of the Linux binary in Linux's trees "
+                          "(ReadsTheSettingsBesideQuorvelExeFromAnyFolder tests the Windows engine's)");
   struct Case {
     const char* binary;
     std::vector<std::string> settings;  // the files written, each with its own resign line
@@ -187,6 +189,40 @@ TEST(EngineStartUp, FindsTheSettingsBesideAndAboveItsBinary) {
     while (c.settings[written] != c.read) written++;
     EXPECT_EQ(lines[1], "# Resign Threshold set to " + std::to_string(300 + written)) << c.read;
   }
+}
+
+// A Windows user unpacks quorvel.exe with its Quorvel.rc into a folder and
+// adds it to a GUI, which may start it in a folder of its own: the settings
+// beside quorvel.exe are read.
+TEST(EngineStartUp, ReadsTheSettingsBesideQuorvelExeFromAnyFolder) {
+  if (!EngineIsWindows()) GTEST_SKIP() << "for the Windows engine only (Linux reads the installed default)";
+  TempDir unpacked, gui;
+  const std::string exe = unpacked.File("quorvel.exe");
+  std::string original;
+  for (const std::string& word : EngineCommand())
+    if (word.size() > 12 && word.compare(word.size() - 12, 12, "/quorvel.exe") == 0) original = word;
+  ASSERT_FALSE(original.empty());
+  WriteTextFile(exe, ReadTextFile(original));
+  WriteTextFile(unpacked.File("Quorvel.rc"), "resign 321\r\n");
+
+  EngineProcess engine;
+  ASSERT_TRUE(StartCommand(engine, gui.path, EngineCommandWith(exe)));
+  ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadUntil(engine, "# Resign Threshold set to 321", &lines)) << lines.size();
+  ASSERT_FALSE(lines.empty());
+  // The folder as Windows names it, Z:\ and backslashes under wine.
+  EXPECT_TRUE(std::regex_match(lines[0], std::regex("# Settings read from [A-Z]:.*\\\\Quorvel\\.rc"))) << lines[0];
+  // A Quorvel.rc in the working folder comes first.
+  SendLine(engine, "quit");
+  EXPECT_TRUE(WaitForExit(engine));
+  WriteTextFile(gui.File("Quorvel.rc"), "resign 654\n");
+  EngineProcess second;
+  ASSERT_TRUE(StartCommand(second, gui.path, EngineCommandWith(exe)));
+  ASSERT_TRUE(SendLine(second, ""));
+  EXPECT_TRUE(ReadUntil(second, "# Resign Threshold set to 654", &lines));
+  SendLine(second, "quit");
+  EXPECT_TRUE(WaitForExit(second));
 }
 
 TEST(EngineCommands, RepliesToEachLine) {
@@ -258,8 +294,9 @@ TEST(EngineProcess, EndOfInputWhileWaitingEndsTheEngine) {
   ASSERT_TRUE(SendLine(engine, ""));  // lets the start-up lines out
   std::vector<std::string> startUp;
   ASSERT_TRUE(ReadUntil(engine, "Welcome to Quorvel 2.26", &startUp));
-  // The interface's interrupt signal does not end the engine.
-  kill(engine.pid, SIGINT);
+  // The interface's interrupt signal does not end the engine. (Windows has
+  // no such signal and its GUIs send none.)
+  if (!EngineIsWindows()) kill(engine.pid, SIGINT);
   ASSERT_TRUE(SendLine(engine, "xboard"));
   std::string line;
   ASSERT_TRUE(ReadLine(engine, line));

@@ -12,12 +12,12 @@
 TEST(NewGame, ResetsTheGameAndKeepsTheSettings) {
   CaptureOutput([] { ReadFen("4k3/8/8/8/8/8/8/4K3 b - -", mainBoard); });
   mainBoard.gamePly = 31;
-  gameHistory[0] = {123u, 456u, 7};
-  gameHistory[GAME_HISTORY_SIZE - 1] = {1u, 2u, 3};
+  Thread().gameHistory[0] = {123u, 456u, 7};
+  Thread().gameHistory[GAME_HISTORY_SIZE - 1] = {1u, 2u, 3};
   strcpy(bookLine, "e2e4");
   forceMode = 1;
   computerSide = 2;
-  endSearch = 0;
+  Thread().endSearch = 0;
   baseMinutes = 2.0;
   movesPerControl = 30;
   increment = 12;
@@ -27,10 +27,10 @@ TEST(NewGame, ResetsTheGameAndKeepsTheSettings) {
   ponderMode = 1;
   postMode = 0;
   kibitzMode = 1;
-  lastIrreversiblePly = 9;
-  history[1][2] = 55;
-  killerMove[3] = 77;
-  killerPly = 4;
+  Thread().lastIrreversiblePly = 9;
+  Searcher().history[1][2] = 55;
+  Searcher().killerMove[3] = 77;
+  Searcher().killerPly = 4;
 
   EXPECT_EQ(NewGame(), 1);
 
@@ -38,20 +38,20 @@ TEST(NewGame, ResetsTheGameAndKeepsTheSettings) {
   CaptureOutput([&] { ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", start); });
   start.gamePly = 0;
   EXPECT_EQ(memcmp(&mainBoard, &start, sizeof(Board)), 0);
-  EXPECT_EQ(endSearch, 3);
+  EXPECT_EQ(Thread().endSearch, 3);
   EXPECT_EQ(computerSide, 1);
   EXPECT_EQ(forceMode, 0);
   EXPECT_EQ(comptime, 120.0);
   EXPECT_EQ(opptime, 120.0);
   EXPECT_STREQ(bookLine, "");
-  EXPECT_EQ(gameHistory[0].move, 0u);
-  EXPECT_EQ(gameHistory[0].hashkey, 0u);
-  EXPECT_EQ(gameHistory[0].score, 0);
-  EXPECT_EQ(gameHistory[GAME_HISTORY_SIZE - 1].score, 0);
-  EXPECT_EQ(history[1][2], 0u);
-  EXPECT_EQ(killerMove[3], 0u);
-  EXPECT_EQ(killerPly, 0);
-  EXPECT_EQ(lastIrreversiblePly, 0);  // the old game's last capture is not this one's
+  EXPECT_EQ(Thread().gameHistory[0].move, 0u);
+  EXPECT_EQ(Thread().gameHistory[0].hashkey, 0u);
+  EXPECT_EQ(Thread().gameHistory[0].score, 0);
+  EXPECT_EQ(Thread().gameHistory[GAME_HISTORY_SIZE - 1].score, 0);
+  EXPECT_EQ(Searcher().history[1][2], 0u);
+  EXPECT_EQ(Searcher().killerMove[3], 0u);
+  EXPECT_EQ(Searcher().killerPly, 0);
+  EXPECT_EQ(Thread().lastIrreversiblePly, 0);  // the old game's last capture is not this one's
   // The settings stay.
   EXPECT_EQ(baseMinutes, 2.0);
   EXPECT_EQ(movesPerControl, 30);
@@ -84,14 +84,14 @@ TEST(SetPosition, StartsTheGameRecordWithTheHalfMoveClock) {
       {"4k3/8/8/8/8/8/8/R3K3 w - - 5x 1", nullptr, 2, 0},
   };
   for (const Case& c : cases) {
-    lastIrreversiblePly = 500;
-    gameHistory[0] = {123u, 456u, 7};
+    Thread().lastIrreversiblePly = 500;
+    Thread().gameHistory[0] = {123u, 456u, 7};
     EXPECT_EQ(CaptureOutput([&] { EXPECT_EQ(SetPosition(c.fen, c.moves, nullptr, 0), 1); }), "");
     const char* what = c.fen ? c.fen : c.moves ? c.moves : "start";
     EXPECT_EQ(mainBoard.gamePly, c.gamePly) << what;
-    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.fiftyCount) << what;
+    EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, c.fiftyCount) << what;
     if (c.moves == nullptr) {
-      EXPECT_EQ(gameHistory[0].hashkey, 0u) << what;
+      EXPECT_EQ(Thread().gameHistory[0].hashkey, 0u) << what;
     }
   }
 }
@@ -101,9 +101,9 @@ TEST(ClearSearchMemory, ZeroesTheTableButNotItsSpareEntries) {
   hashEntries = 100;
   ASSERT_EQ(AllocateHashTable(), 0);
   memset(hashTable, 0xAB, sizeof(HashEntry) * (hashEntries + HASH_SPARE_ENTRIES));
-  history[63][63] = 9;
-  killerMove[MAX_KILLER_PLY - 1] = 5;
-  killerPly = 2;
+  Searcher().history[63][63] = 9;
+  Searcher().killerMove[MAX_KILLER_PLY - 1] = 5;
+  Searcher().killerPly = 2;
 
   ClearSearchMemory();
 
@@ -113,9 +113,9 @@ TEST(ClearSearchMemory, ZeroesTheTableButNotItsSpareEntries) {
   }
   EXPECT_EQ(hashTable[hashEntries].key, 0xABABABABABABABABull);
   EXPECT_EQ(hashTable[hashEntries + HASH_SPARE_ENTRIES - 1].key, 0xABABABABABABABABull);
-  EXPECT_EQ(history[63][63], 0u);
-  EXPECT_EQ(killerMove[MAX_KILLER_PLY - 1], 0u);
-  EXPECT_EQ(killerPly, 0);
+  EXPECT_EQ(Searcher().history[63][63], 0u);
+  EXPECT_EQ(Searcher().killerMove[MAX_KILLER_PLY - 1], 0u);
+  EXPECT_EQ(Searcher().killerPly, 0);
 
   FreeHashTable();
   EXPECT_EQ(hashTable, nullptr);
@@ -142,7 +142,7 @@ TEST(SetMoveCounters, ClockAndMoveNumberWithinLimits) {
     CaptureOutput([&] { ReadFen(c.fen, mainBoard); });
     mainBoard.gamePly = mainBoard.onMove == WHITE ? 2 : 3;
     SetMoveCounters(c.half, c.number);
-    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.clock) << c.half;
+    EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, c.clock) << c.half;
     EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, c.gameHalfMove) << c.number;
   }
   NewGame();

@@ -13,6 +13,7 @@
 #include "moves/movetext.h"
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/level.h"
 
 namespace {
 
@@ -322,6 +323,12 @@ TEST(GuiCommandsProcess, MemoryAndOptionsApplyTheSettings) {
       {"option Book file=small.book", {"#book small.book has 1 lines."}},
       {"option Book file=missing.book", {"Cannot open book2 file missing.book."}},
       {"option Hash=5", {"Error (unknown option): Hash"}},
+      {"option UCI_LimitStrength=1", {}},
+      {"option UCI_LimitStrength=maybe", {"Error (limitstrength must be on or off): maybe"}},
+      {"option UCI_Elo=799", {"Error (elo must be 800 to " + std::to_string(LEVEL_ELO_MAX) + "): 799"}},
+      {"option UCI_Elo=800", {}},
+      {"option Level Seed=4", {}},
+      {"option Level Seed=-4", {"Error (levelseed must be 0 to 2147483647): -4"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> replies = Replies(engine, {c.command});
@@ -331,9 +338,12 @@ TEST(GuiCommandsProcess, MemoryAndOptionsApplyTheSettings) {
     }
     EXPECT_EQ(replies, c.replies) << c.command;
   }
-  // The resized table serves a search.
+  // The resized table serves a search, here at the weakest level, which
+  // still takes a mate in one.
   Send(engine, {"new", "sd 4", "usermove e2e4"});
   EXPECT_TRUE(Contains(LegalMoves(START_FEN, {"e2e4"}), ReadEngineMove(engine)));
+  Send(engine, {"new", "force", "setboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go"});
+  EXPECT_EQ(ReadEngineMove(engine), "a1a8");
 }
 
 // "playother" hands the engine the side not on move and, with "hard", it

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -24,26 +29,40 @@ static std::string Take() {
   return line;
 }
 
+#ifdef _WIN32
+static int MakePipe(int ends[2]) { return _pipe(ends, 1 << 16, _O_BINARY); }
+static int Duplicate(int fd) { return _dup(fd); }
+static int DuplicateTo(int fd, int to) { return _dup2(fd, to); }
+static int Close(int fd) { return _close(fd); }
+static int Write(int fd, const std::string& text) { return _write(fd, text.data(), (unsigned)text.size()); }
+#else
+static int MakePipe(int ends[2]) { return pipe(ends); }
+static int Duplicate(int fd) { return dup(fd); }
+static int DuplicateTo(int fd, int to) { return dup2(fd, to); }
+static int Close(int fd) { return close(fd); }
+static int Write(int fd, const std::string& text) { return (int)write(fd, text.data(), text.size()); }
+#endif
+
 // Puts a pipe on descriptor 0 for one test and restores the old one after.
 struct StdinPipe {
   int savedStdin = -1;
   int writeEnd = -1;
   StdinPipe() {
     int ends[2];
-    if (pipe(ends) != 0) return;
-    savedStdin = dup(0);
-    dup2(ends[0], 0);
-    close(ends[0]);
+    if (MakePipe(ends) != 0) return;
+    savedStdin = Duplicate(0);
+    DuplicateTo(ends[0], 0);
+    Close(ends[0]);
     writeEnd = ends[1];
   }
   ~StdinPipe() {
     CloseWriteEnd();
-    dup2(savedStdin, 0);
-    close(savedStdin);
+    DuplicateTo(savedStdin, 0);
+    Close(savedStdin);
   }
-  void Write(const std::string& text) { ASSERT_EQ(write(writeEnd, text.data(), text.size()), (ssize_t)text.size()); }
+  void Write(const std::string& text) { ASSERT_EQ(::Write(writeEnd, text), (int)text.size()); }
   void CloseWriteEnd() {
-    if (writeEnd >= 0) close(writeEnd);
+    if (writeEnd >= 0) Close(writeEnd);
     writeEnd = -1;
   }
 };
@@ -103,17 +122,17 @@ TEST(InputRing, OverLongLineIsCutToTheSlot) {
 // poll sees it.
 static void EnterSearch() {
   ResetInput();
-  inSearch = 1;
-  inPonder = 0;
-  endSearch = 0;
+  Thread().inSearch = 1;
+  Thread().inPonder = 0;
+  Thread().endSearch = 0;
   quitFlag = 0;
   stopTimeA = stopTimeB = stopTimeC = 1000;
-  searchStartTime = ReadClock();
+  Thread().searchStartTime = ReadClock();
 }
 
 static void LeaveSearch() {
-  inSearch = 0;
-  endSearch = 0;
+  Thread().inSearch = 0;
+  Thread().endSearch = 0;
   quitFlag = 0;
   ResetInput();
 }
@@ -146,7 +165,7 @@ TEST(ReadInput, UrgentLinesActBehindAFullRingAndNothingIsLost) {
     // Twice: a line already looked at does not act again.
     EXPECT_EQ(CaptureOutput([] { ReadInput(); }), c.output) << c.waiting;
     EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "") << c.waiting;
-    EXPECT_EQ(endSearch, c.endSearch) << c.waiting;
+    EXPECT_EQ(Thread().endSearch, c.endSearch) << c.waiting;
     EXPECT_EQ(quitFlag, c.quit) << c.waiting;
     EXPECT_EQ(Take(), "ping 7\n");
     for (int i = 1; i < 19; i++) EXPECT_EQ(Take(), Numbered("c", i));
@@ -165,7 +184,7 @@ TEST(ReadInput, UrgentLinesActBehindAPutBackLine) {
   EnterSearch();
   input.Write("ping 1\nc1\n?\nc2\n");
   EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "");
-  EXPECT_EQ(endSearch, 3);
+  EXPECT_EQ(Thread().endSearch, 3);
   EXPECT_EQ(Take(), "ping 1\n");
   EXPECT_EQ(Take(), "c1\n");
   EXPECT_EQ(Take(), "c2\n");
@@ -187,17 +206,17 @@ TEST(ReadInput, RaisesTheStopLevelFromTheElapsedTime) {
       {1, 0, 1, 6, 3, 3},    {0, 0, 1, 2, 3, 0},   {1, 3, 10, 10, 10, 3},
   };
   for (const Case& c : cases) {
-    inSearch = c.inSearch;
-    endSearch = c.endSearchBefore;
+    Thread().inSearch = c.inSearch;
+    Thread().endSearch = c.endSearchBefore;
     stopTimeA = c.a;
     stopTimeB = c.b;
     stopTimeC = c.c;
-    searchStartTime = ReadClock() - 5.0;
-    if (searchStartTime < 0) searchStartTime += 10000000.0;
+    Thread().searchStartTime = ReadClock() - 5.0;
+    if (Thread().searchStartTime < 0) Thread().searchStartTime += 10000000.0;
     EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "");
-    EXPECT_EQ(endSearch, c.endSearchAfter) << "thresholds " << c.a << " " << c.b << " " << c.c;
+    EXPECT_EQ(Thread().endSearch, c.endSearchAfter) << "thresholds " << c.a << " " << c.b << " " << c.c;
   }
-  inSearch = 0;
+  Thread().inSearch = 0;
 }
 
 // One scenario over the life of standard input, since its end is final for
@@ -205,9 +224,9 @@ TEST(ReadInput, RaisesTheStopLevelFromTheElapsedTime) {
 TEST(ReadInput, SplitsStandardInputIntoLinesWithoutWaitingForAPartOfOne) {
   StdinPipe input;
   ResetRing();
-  inSearch = 0;
+  Thread().inSearch = 0;
   quitFlag = 0;
-  endSearch = 0;
+  Thread().endSearch = 0;
 
   // Part of a line: the poll must not wait for the rest.
   input.Write("xbo");
@@ -238,10 +257,10 @@ TEST(ReadInput, SplitsStandardInputIntoLinesWithoutWaitingForAPartOfOne) {
   EXPECT_EQ(ReadInputLine(line), 0);
   EXPECT_EQ(CaptureOutput([] { ReadInput(); }), "");
   EXPECT_EQ(quitFlag, 1);
-  EXPECT_EQ(endSearch, 3);
+  EXPECT_EQ(Thread().endSearch, 3);
   EXPECT_TRUE(RingIsEmpty());
   quitFlag = 0;
-  endSearch = 0;
+  Thread().endSearch = 0;
   WaitForCommand();
   EXPECT_EQ(quitFlag, 1);
   EXPECT_TRUE(RingIsEmpty());

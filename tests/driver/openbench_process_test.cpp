@@ -34,6 +34,7 @@ BenchFigures ReadBenchFigures(const std::vector<std::string>& lines) {
 }
 
 TEST(OpenBench, MakeExeBuildsTheEngineAndTwoBenchRunsAtOnceAgree) {
+  SKIP_FOR_WINDOWS_ENGINE("make EXE=NAME builds the Linux engine");
   TempDir dir;
   const std::string tree = dir.File("checkout");
   const std::string copy = "mkdir '" + tree + "' && tar -C '" QUORVEL_SOURCE_DIR

@@ -9,6 +9,7 @@
 
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/level.h"
 #include "search/threads.h"
 
 TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
@@ -26,6 +27,8 @@ TEST(ProtocolProcess, ProtoverAnnouncesFeaturesAndClosesAfterAPause) {
       // The settings of Quorvel.rc (none here: no book, resign 0, kibitz off).
       "feature option=\"Book file -file \"", "feature option=\"Resign threshold -spin 0 0 32000\"",
       "feature option=\"Kibitz -check 0\"", "feature option=\"MultiPV -spin 1 1 16\"",
+      "feature option=\"UCI_LimitStrength -check 0\"", "feature option=\"UCI_Elo -spin " + std::to_string(LEVEL_ELO_MAX) + " 800 " + std::to_string(LEVEL_ELO_MAX) + "\"",
+      "feature option=\"Level Seed -spin 0 0 2147483647\"",
   };
   std::string line;
   for (const std::string& expected : features) {

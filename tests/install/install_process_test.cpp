@@ -31,6 +31,7 @@ int RunShell(const std::string& command, std::string& out, const std::string& ou
 }
 
 TEST(Install, InstallsEveryFileAndTheEngineRunsFromTheUsersFolder) {
+  SKIP_FOR_WINDOWS_ENGINE("installs the Linux build (make dist packs the Windows one; DistArchives tests it)");
   TempDir dir;
   const std::string dest = dir.File("dest");
   const std::string prefix = dest + "/usr/local";

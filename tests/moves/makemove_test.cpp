@@ -75,8 +75,8 @@ TEST(MakeMove, EveryMoveMakesAndUnmakesExactly) {
       EXPECT_TRUE(PlacementMatchesItsFen(b)) << what;
       EXPECT_EQ(b.material, MaterialOf(b)) << what;
       EXPECT_EQ(b.gamePly, 8);
-      EXPECT_EQ(gameHistory[7].move, generated) << what;
-      EXPECT_EQ(gameHistory[7].hashkey, b.hashkey) << what;
+      EXPECT_EQ(Thread().gameHistory[7].move, generated) << what;
+      EXPECT_EQ(Thread().gameHistory[7].hashkey, b.hashkey) << what;
       EXPECT_EQ((list[i] >> SPECIAL_SHIFT) & 255, (Move)before.castleStat) << what;
       // Only a double step leaves en passant state, and it always does.
       EXPECT_EQ((b.castleStat & 0xF0) != 0, IsDoubleStep(generated)) << what;
@@ -119,7 +119,7 @@ TEST(MakeMove, PromotionWordHoldsTheSavedStateWhileMade) {
   Move m = Find(b, "b7b8n", true);
   MakeMove(m, b);
   EXPECT_EQ(MoveSpecial(m), 0);  // castleStat 0 saved in place of the code
-  EXPECT_EQ(MoveSpecial(gameHistory[3].move), WKNIGHT);
+  EXPECT_EQ(MoveSpecial(Thread().gameHistory[3].move), WKNIGHT);
   EXPECT_EQ(b.mailbox[62], WKNIGHT);
   UnmakeMove(m, b);
   EXPECT_EQ(MoveSpecial(m), WKNIGHT);
@@ -202,22 +202,22 @@ TEST(MakeMove, DoubleStepFlagsEnPassantWithoutAnEnemyPawn) {
 TEST(MakeMove, KingCaptureIsRefused) {
   Board b = FromFen("4k3/8/8/8/8/8/8/4K2r b - -");
   b.gamePly = 5;
-  gameHistory[5] = GameRecord{};
+  Thread().gameHistory[5] = GameRecord{};
   const Board before = b;
   Move m = Find(b, "h1e1", true);
   const Move word = m;
-  endSearch = 0;
-  searchError = 0;
+  Thread().endSearch = 0;
+  Thread().searchError = 0;
   const std::string out = CaptureOutput([&] { EXPECT_EQ(MakeMove(m, b), 0); });
   EXPECT_EQ(out.rfind("King will be captured!\n", 0), 0u) << out;
   EXPECT_NE(out.find("via mailbox:"), std::string::npos);
   EXPECT_NE(out.find("from bitboards:"), std::string::npos);
   EXPECT_NE(out.find("(r)h1e1(K)spec=0\n"), std::string::npos);
-  EXPECT_EQ(endSearch, 3);
-  EXPECT_EQ(searchError, 1);
+  EXPECT_EQ(Thread().endSearch, 3);
+  EXPECT_EQ(Thread().searchError, 1);
   EXPECT_TRUE(SameBoard(b, before));
   EXPECT_EQ(m, word);
-  EXPECT_EQ(gameHistory[5].move, 0u);
+  EXPECT_EQ(Thread().gameHistory[5].move, 0u);
 }
 
 // Past the last record of the game history moves are still made and
@@ -231,7 +231,7 @@ TEST(MakeMove, GameHistoryIsBounded) {
   Move second = Find(b, "g8f6", true);
   MakeMove(second, b);
   EXPECT_EQ(b.gamePly, GAME_HISTORY_SIZE + 1);
-  EXPECT_EQ(gameHistory[GAME_HISTORY_SIZE - 1].move, Find(before, "g1f3", true));
+  EXPECT_EQ(Thread().gameHistory[GAME_HISTORY_SIZE - 1].move, Find(before, "g1f3", true));
   UnmakeMove(second, b);
   UnmakeMove(first, b);
   EXPECT_TRUE(SameBoard(b, before));
@@ -259,9 +259,9 @@ TEST(MakeMove, InconsistentWordsAreReported) {
   for (const Case& c : cases) {
     Board b = FromFen(c.fen);
     Move m = c.word;
-    searchError = 0;
+    Thread().searchError = 0;
     EXPECT_EQ(CaptureOutput([&] { MakeMove(m, b); }), c.message);
-    EXPECT_EQ(searchError, c.searchError) << c.message;
+    EXPECT_EQ(Thread().searchError, c.searchError) << c.message;
   }
 }
 
@@ -299,7 +299,7 @@ TEST(MakeMove, Chess960CastlingMakesAndUnmakesExactly) {
     EXPECT_EQ(b.hashkey, ComputeHashKey(b)) << c.fen;
     EXPECT_EQ(b.material, MaterialOf(b)) << c.fen;
     EXPECT_EQ(b.castleStat & 15, (before.castleStat & 15) & (before.onMove == WHITE ? 12 : 3)) << c.fen;
-    EXPECT_EQ(gameHistory[3].move, generated);
+    EXPECT_EQ(Thread().gameHistory[3].move, generated);
     ASSERT_EQ(UnmakeMove(m, b), 1);
     EXPECT_TRUE(SameBoard(b, before)) << c.fen;
     EXPECT_EQ(m, generated);

@@ -69,7 +69,7 @@ int OrderKey(Move m) {
 void CompareTree(Board& b, int depth, const char* fen, int& nodesChecked) {
   Move list[MOVE_LIST_SIZE];
   const int count = GenerateMoves(b, list);
-  const int generatedInCheck = inCheck;
+  const int generatedInCheck = Attacks().inCheck;
   const std::vector<Move> expected = LegalBySearch(b);
   ASSERT_EQ(std::vector<Move>(list, list + count), expected) << fen << " node " << nodesChecked;
   for (int i = 1; i < count; i++)
@@ -94,8 +94,8 @@ void CompareTree(Board& b, int depth, const char* fen, int& nodesChecked) {
 void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen, int& surelyCounted) {
   Move list[MOVE_LIST_SIZE];
   const int count = GenerateMoves(b, list);
-  const int fullInCheck = inCheck;
-  const u64 fullWhite = whiteAttacks, fullBlack = blackAttacks;
+  const int fullInCheck = Attacks().inCheck;
+  const u64 fullWhite = Attacks().whiteAttacks, fullBlack = Attacks().blackAttacks;
   std::vector<Move> expected;
   for (int i = 0; i < count; i++)
     if (MoveCaptured(list[i]) != 0) expected.push_back(list[i]);
@@ -105,17 +105,17 @@ void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen
   ASSERT_EQ(std::vector<Move>(captures, captures + kept), expected) << fen;
   ASSERT_EQ(captures[kept], 0u);
   ASSERT_EQ(legalCount, count) << fen;
-  ASSERT_EQ(inCheck, fullInCheck) << fen;
-  ASSERT_EQ(whiteAttacks, fullWhite) << fen;
-  ASSERT_EQ(blackAttacks, fullBlack) << fen;
+  ASSERT_EQ(Attacks().inCheck, fullInCheck) << fen;
+  ASSERT_EQ(Attacks().whiteAttacks, fullWhite) << fen;
+  ASSERT_EQ(Attacks().blackAttacks, fullBlack) << fen;
   BuildAttackMaps(b);
-  ASSERT_EQ(whiteAttacks, fullWhite) << fen;
-  ASSERT_EQ(blackAttacks, fullBlack) << fen;
-  inCheck = -1;
+  ASSERT_EQ(Attacks().whiteAttacks, fullWhite) << fen;
+  ASSERT_EQ(Attacks().blackAttacks, fullBlack) << fen;
+  Attacks().inCheck = -1;
   const int sure = FormAttackUnions(b);
-  ASSERT_EQ(whiteAttacks, fullWhite) << fen;
-  ASSERT_EQ(blackAttacks, fullBlack) << fen;
-  ASSERT_EQ(inCheck, fullInCheck) << fen;
+  ASSERT_EQ(Attacks().whiteAttacks, fullWhite) << fen;
+  ASSERT_EQ(Attacks().blackAttacks, fullBlack) << fen;
+  ASSERT_EQ(Attacks().inCheck, fullInCheck) << fen;
   if (sure) {
     ASSERT_GT(count, 0) << fen;
     ASSERT_LT(count, MOVE_LIST_LIMIT) << fen;
@@ -123,8 +123,8 @@ void CompareCapturesTree(Board& b, int depth, const char* fen, int& capturesSeen
     const int formedCount = GenerateFormedCaptures(b, formed);
     ASSERT_EQ(std::vector<Move>(formed, formed + formedCount), expected) << fen;
     ASSERT_EQ(formed[formedCount], 0u);
-    ASSERT_EQ(whiteAttacks, fullWhite) << fen;
-    ASSERT_EQ(blackAttacks, fullBlack) << fen;
+    ASSERT_EQ(Attacks().whiteAttacks, fullWhite) << fen;
+    ASSERT_EQ(Attacks().blackAttacks, fullBlack) << fen;
   }
   // The parts read instead of the unions: the leapers' squares lie in the
   // mover's union, and the single-square test reads each king square as
@@ -197,7 +197,7 @@ TEST(MoveGeneration, CountsOrderAndCheckFlag) {
   for (const Case& c : cases) {
     Move list[MOVE_LIST_SIZE];
     EXPECT_EQ(GenerateMoves(FromFen(c.fen), list), c.count) << c.fen;
-    EXPECT_EQ(inCheck, c.inCheck) << c.fen;
+    EXPECT_EQ(Attacks().inCheck, c.inCheck) << c.fen;
   }
 
   std::vector<std::string> kiwi =
@@ -277,7 +277,7 @@ TEST(MoveGeneration, DoubleCheckLeavesOnlyKingMoves) {
   Board b = FromFen("k3r3/8/8/8/4K3/8/5n2/4B3 w - -");
   Move list[MOVE_LIST_SIZE];
   GenerateMoves(b, list);
-  EXPECT_EQ(inCheck, 1);
+  EXPECT_EQ(Attacks().inCheck, 1);
 }
 
 // Positions full of pins, checks, castling, en passant and promotions; at
@@ -329,9 +329,9 @@ TEST(MoveGeneration, PinTestMatchesTheGenerator) {
     Move pseudo[MOVE_LIST_SIZE];
     const int count = GeneratePseudoMoves(b, pseudo);
     const std::vector<std::string> legal = LegalTexts(b);
-    ASSERT_EQ(inCheck, 0) << fen;
+    ASSERT_EQ(Attacks().inCheck, 0) << fen;
     const int king = b.onMove == WHITE ? b.wKingSquare : b.bKingSquare;
-    const u64 enemyAttacks = b.onMove == WHITE ? blackAttacks : whiteAttacks;
+    const u64 enemyAttacks = b.onMove == WHITE ? Attacks().blackAttacks : Attacks().whiteAttacks;
     const int enemyColour = b.onMove == WHITE ? 16 : 0;
     for (int i = 0; i < count; i++) {
       if (MoveFrom(pseudo[i]) == king) continue;
@@ -376,10 +376,10 @@ TEST(AttackMaps, PawnsAttackOnlyWhatTheyCouldTake) {
   Board b = FromFen("4k3/8/8/p2n3R/4P3/8/8/4K3 w - -");
   BuildAttackMaps(b);
   const int e4 = 27, d5 = 36, f5 = 34, a5 = 39, b4 = 30, e3 = 19;
-  EXPECT_EQ(attackFrom[e4], setMask[d5]);
-  EXPECT_EQ(attackFrom[a5], 0u);
-  EXPECT_FALSE(attackFrom[e4] & setMask[f5]);
-  EXPECT_EQ(attackFrom[b4], 0u);  // empty square
-  EXPECT_EQ(attackFrom[d5], knightAttacks[d5]);
-  EXPECT_TRUE(blackAttacks & setMask[e3]);
+  EXPECT_EQ(Attacks().attackFrom[e4], setMask[d5]);
+  EXPECT_EQ(Attacks().attackFrom[a5], 0u);
+  EXPECT_FALSE(Attacks().attackFrom[e4] & setMask[f5]);
+  EXPECT_EQ(Attacks().attackFrom[b4], 0u);  // empty square
+  EXPECT_EQ(Attacks().attackFrom[d5], knightAttacks[d5]);
+  EXPECT_TRUE(Attacks().blackAttacks & setMask[e3]);
 }

@@ -15,7 +15,7 @@ namespace {
 void SetPosition(const char* fen) {
   ReadFen(fen, mainBoard);
   mainBoard.gamePly = 4;
-  lastIrreversiblePly = 0;
+  Thread().lastIrreversiblePly = 0;
   bookLine[0] = 0;
 }
 
@@ -105,7 +105,7 @@ TEST(ParseUserMove, CastlingInEachNotation) {
     castlingText = CASTLING_KING_STEP;
     EXPECT_EQ(found, c.castles != 0) << c.fen << " " << c.text;
     if (found) {
-      const bool castled = (MoveSpecial(gameHistory[4].move) & (CASTLE_KINGSIDE | CASTLE_QUEENSIDE)) != 0;
+      const bool castled = (MoveSpecial(Thread().gameHistory[4].move) & (CASTLE_KINGSIDE | CASTLE_QUEENSIDE)) != 0;
       EXPECT_EQ(castled, c.castles == 1) << c.fen << " " << c.text;
     } else {
       EXPECT_EQ(memcmp(&mainBoard, &before, sizeof(Board)), 0) << c.fen << " " << c.text;
@@ -123,11 +123,11 @@ TEST(ParseUserMove, PromotionPieceAndBookLine) {
 TEST(ParseUserMove, IrreversiblePly) {
   SetPosition(kStart);
   ASSERT_EQ(ParseUserMove("g1f3"), 1);
-  EXPECT_EQ(lastIrreversiblePly, 0);
+  EXPECT_EQ(Thread().lastIrreversiblePly, 0);
   ASSERT_EQ(ParseUserMove("e7e5"), 1);
-  EXPECT_EQ(lastIrreversiblePly, mainBoard.gamePly);
+  EXPECT_EQ(Thread().lastIrreversiblePly, mainBoard.gamePly);
   ASSERT_EQ(ParseUserMove("f3e5"), 1);  // capture
-  EXPECT_EQ(lastIrreversiblePly, mainBoard.gamePly);
+  EXPECT_EQ(Thread().lastIrreversiblePly, mainBoard.gamePly);
   EXPECT_STREQ(bookLine, "g1f3e7e5f3e5");
 }
 

@@ -45,7 +45,7 @@ std::string Mirror(const std::string& fen) {
 }  // namespace
 
 TEST(Evaluate, StartPositionIsLevel) {
-  rootDepth = 0;
+  Searcher().rootDepth = 0;
   EXPECT_EQ(Evaluate(FromFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"), 0), 0);
 }
 
@@ -70,7 +70,7 @@ TEST(Evaluate, PawnTerms) {
 }
 
 TEST(Evaluate, KingShieldAndGamePhase) {
-  rootDepth = 0;
+  Searcher().rootDepth = 0;
   // 16 pieces; pawns make no square-control terms here, so the totals can
   // be worked out by hand.
   EXPECT_EQ(Evaluate(FromFen("4k3/pppppppp/8/8/8/8/1PPPP1PP/6K1 w - -"), 0), -245);  // g2 only: -25
@@ -83,23 +83,23 @@ TEST(Evaluate, KingShieldAndGamePhase) {
 
 TEST(Evaluate, KingCaptureScore) {
   Board b = FromFen("4k3/8/8/8/8/8/8/4R1K1 w - -");
-  rootDepth = 40;
+  Searcher().rootDepth = 40;
   EXPECT_EQ(Evaluate(b, 0), 32660);
   EXPECT_EQ(Evaluate(b, 20), 32680);
   // With Black to move nobody can take a king: an ordinary score.
   Board black = FromFen("4k3/8/8/8/8/8/8/4R1K1 b - -");
   EXPECT_LT(Evaluate(black, 0), 30000);
-  rootDepth = 0;
+  Searcher().rootDepth = 0;
 }
 
 TEST(Evaluate, SideWithoutAKingReadsNothingOutsideTheBoard) {
-  rootDepth = 0;
+  Searcher().rootDepth = 0;
   Board b = FromFen("8/8/8/8/8/8/8/R3K3 w - -");
   EXPECT_LT(Evaluate(b, 0), 30000);
 }
 
 TEST(Evaluate, ColourMirroredTwinScoresTheSame) {
-  rootDepth = 0;
+  Searcher().rootDepth = 0;
   const char* fens[] = {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
       "rnbqkb1r/pppp1ppp/5n2/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq -",

@@ -13,10 +13,10 @@
 namespace {
 
 void SetPosition(const char* fen, int gamePly = 0) {
-  memset(gameHistory, 0, sizeof(gameHistory));
+  memset(Thread().gameHistory, 0, sizeof(Thread().gameHistory));
   ReadFen(fen, mainBoard);
   mainBoard.gamePly = gamePly;
-  lastIrreversiblePly = 0;
+  Thread().lastIrreversiblePly = 0;
   bookLine[0] = 0;
 }
 
@@ -67,7 +67,7 @@ TEST(GameEnd, FiftyMoveRuleAt105HalfMoves) {
   EXPECT_EQ(Adjudicate(), "0:");
   mainBoard.gamePly = 105;
   EXPECT_EQ(Adjudicate(), "1:1/2-1/2 {drawn by 50 move rule}\n");
-  lastIrreversiblePly = 1;
+  Thread().lastIrreversiblePly = 1;
   EXPECT_EQ(Adjudicate(), "0:");
 }
 
@@ -78,7 +78,7 @@ TEST(GameEnd, NeverResigns) {
   int savedSide = computerSide, savedThreshold = resignThreshold;
   computerSide = WHITE;
   resignThreshold = 100;
-  for (int i = 0; i < 6; i += 2) gameHistory[i].score = -5000;
+  for (int i = 0; i < 6; i += 2) Thread().gameHistory[i].score = -5000;
   EXPECT_EQ(Adjudicate(), "0:");
   computerSide = savedSide;
   resignThreshold = savedThreshold;

@@ -16,8 +16,8 @@ struct SmallTable {
   explicit SmallTable(uint32_t n) : entries(n + HASH_SPARE_ENTRIES), savedTable(hashTable), savedEntries(hashEntries) {
     hashTable = entries.data();
     hashEntries = n;
-    rootDepth = 0;
-    hashMove = 0;
+    Searcher().rootDepth = 0;
+    Searcher().hashMove = 0;
   }
   ~SmallTable() {
     hashTable = savedTable;
@@ -39,7 +39,7 @@ TEST(HashTable, ExactScoreNeedsEnoughDepth) {
   EXPECT_EQ(HashProbe(40, 777, -100, 100), 55);
   EXPECT_EQ(HashProbe(30, 777, -100, 100), 55);
   EXPECT_EQ(HashProbe(50, 777, -100, 100), HASH_MISS);
-  EXPECT_EQ(hashMove, kMoves[0]);  // a too-shallow hit still gives the move
+  EXPECT_EQ(Searcher().hashMove, kMoves[0]);  // a too-shallow hit still gives the move
 }
 
 TEST(HashTable, BoundsAnswerOnlyOutsideTheWindow) {
@@ -55,16 +55,16 @@ TEST(HashTable, BoundsAnswerOnlyOutsideTheWindow) {
 TEST(HashTable, MateScoresAreStoredRelativeToTheNode) {
   SmallTable t(1000);
   const int s = 31000;
-  rootDepth = 60;
+  Searcher().rootDepth = 60;
   HashStore(99, 40, s, HASH_EXACT, kMoves, 0);
   EXPECT_EQ(EntryScore(t.entries[99]), s + 20);
-  rootDepth = 80;
+  Searcher().rootDepth = 80;
   // Accepted although the stored depth 40 is below the probe depth 50.
   EXPECT_EQ(HashProbe(50, 99, -32000, 32000), s - 10);
-  rootDepth = 60;
+  Searcher().rootDepth = 60;
   HashStore(98, 40, -s, HASH_EXACT, kMoves, 0);
   EXPECT_EQ(EntryScore(t.entries[98]), -s - 20);
-  rootDepth = 80;
+  Searcher().rootDepth = 80;
   EXPECT_EQ(HashProbe(50, 98, -32000, 32000), -s + 10);
 }
 
@@ -72,9 +72,9 @@ TEST(HashTable, MissKeepsTheLastHashMove) {
   SmallTable t(1000);
   HashStore(5, 40, 0, HASH_EXACT, kMoves, 1);
   HashProbe(40, 5, -10, 10);
-  EXPECT_EQ(hashMove, kMoves[1]);
+  EXPECT_EQ(Searcher().hashMove, kMoves[1]);
   EXPECT_EQ(HashProbe(40, 6, -10, 10), HASH_MISS);
-  EXPECT_EQ(hashMove, kMoves[1]);
+  EXPECT_EQ(Searcher().hashMove, kMoves[1]);
 }
 
 TEST(HashTable, BucketReplacement) {
@@ -141,13 +141,13 @@ TEST(HashTable, EntryMixedFromTwoStoresIsAMiss) {
   const HashEntry mixes[] = {{first.key, second.data}, {second.key, first.data}};
   for (const HashEntry& mix : mixes) {
     t.entries[321] = mix;
-    hashMove = 0;
+    Searcher().hashMove = 0;
     EXPECT_EQ(HashProbe(10, 321, -100, 100), HASH_MISS);
-    EXPECT_EQ(hashMove, 0u);
+    EXPECT_EQ(Searcher().hashMove, 0u);
   }
   t.entries[321] = second;
   EXPECT_EQ(HashProbe(10, 321, -100, -80), -80);
-  EXPECT_EQ(hashMove, kMoves[1]);
+  EXPECT_EQ(Searcher().hashMove, kMoves[1]);
 }
 
 TEST(HashTable, ClearEmptiesEveryEntry) {

@@ -30,7 +30,7 @@ struct SearchLimitsTest : SearchFixture {
   }
   void TearDown() override {
     thinkingHook = ShowThinking;
-    inputPoll = nullptr;
+    ThisThread(inputPoll) = nullptr;
     SearchFixture::TearDown();
   }
   static void Run(SearchLimits limits) {
@@ -133,15 +133,15 @@ TEST_F(SearchLimitsTest, FailedWindowsAreReportedAsBounds) {
     for (int stop : {0, 1}) {
       Board board = SetRoot(c.fen);
       reports.clear();
-      lastRootScore = 40;
-      inSearch = 2;
+      Searcher().lastRootScore = 40;
+      Thread().inSearch = 2;
       stopAtBound = stop;
       thinkingHook = [](const ThinkingReport& report) {
         Collect(report);
-        if (report.kind == THINKING_BOUND && stopAtBound) endSearch = 1;
+        if (report.kind == THINKING_BOUND && stopAtBound) Thread().endSearch = 1;
       };
       CaptureOutput([&] { RootSearch(2, board); });
-      endSearch = 0;
+      Thread().endSearch = 0;
       ASSERT_EQ(reports.size() >= 2, true);
       EXPECT_EQ(reports.front().kind, THINKING_BOUND);
       EXPECT_EQ(reports.front().bound, c.bound);
@@ -165,8 +165,8 @@ TEST_F(SearchLimitsTest, FailedWindowsAreReportedAsBounds) {
 TEST_F(SearchLimitsTest, AStopLeavesOnlyWhatWasSearchedToTheEnd) {
   static uint64_t stopAt;
   static size_t reportsAtStop;
-  inputPoll = [] {
-    if (nodes < stopAt || endSearch == 3) return;
+  ThisThread(inputPoll) = [] {
+    if (Thread().nodes < stopAt || Thread().endSearch == 3) return;
     StopSearch();
     reportsAtStop = reports.size();
   };
@@ -237,13 +237,13 @@ TEST(GameCounters, TheFensHalfMoveClockAndMoveNumberAreKept) {
   for (const Case& c : cases) {
     CaptureOutput([&] { EXPECT_EQ(SetPosition(c.fen, nullptr, nullptr, 0), 1) << c.fen; });
     EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, c.gameHalfMove) << c.fen;
-    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.fiftyCount) << c.fen;
+    EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, c.fiftyCount) << c.fen;
   }
   // Moves after the FEN count on from its values; a pawn move restarts the
   // fifty-move count.
   CaptureOutput([] { SetPosition("4k3/8/8/8/8/8/4P3/4K3 w - - 10 40", "e1d1 e8d8 e2e4 d8e8", nullptr, 0); });
   EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 82);
-  EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, 1);
+  EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, 1);
   // The start position and a new game have no offset.
   CaptureOutput([] { SetPosition(nullptr, "e2e4", nullptr, 0); });
   EXPECT_EQ(mainBoard.gamePly + gamePlyOffset, 1);

@@ -35,9 +35,9 @@ Move FindMove(const Board& b, const char* from, const char* to) {
 
 struct QuiesceFixture : testing::Test {
   void SetUp() override {
-    rootDepth = 40;
-    pollnodes = 0x7FFFFFFF;
-    nodes = 1;
+    Searcher().rootDepth = 40;
+    Thread().pollnodes = 0x7FFFFFFF;
+    Thread().nodes = 1;
   }
 };
 
@@ -137,14 +137,14 @@ TEST(Ordering, SelectMoveTradesLikeThePlainWalk) {
 TEST(Ordering, KeysFollowTheBands) {
   std::mt19937 rng(11);
   ClearHistoryAndKillers();
-  killerPly = 2;
+  Searcher().killerPly = 2;
   const Move squares = (63u << 16) | (63u << 5);
   auto plainKey = [&](Move m) {
-    if (m == hashMove) return 5000000;
-    if ((m & squares) == (killerMove[2] & squares)) return 4900000;
+    if (m == Searcher().hashMove) return 5000000;
+    if ((m & squares) == (Searcher().killerMove[2] & squares)) return 4900000;
     if (MoveCaptured(m) == 0 && MoveSpecial(m) != 0) return 4500000 + MoveSpecial(m);
     if (MoveCaptured(m) != 0) return 4000000 + 2 * MoveCaptured(m) - MovePiece(m);
-    return (int)history[MoveFrom(m)][MoveTo(m)];
+    return (int)Searcher().history[MoveFrom(m)][MoveTo(m)];
   };
   for (const char* fen : {"r3k3/1P6/8/8/3p4/2P5/2N5/R3K2R w KQq -",
                           "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
@@ -153,11 +153,11 @@ TEST(Ordering, KeysFollowTheBands) {
     Move generated[MOVE_LIST_SIZE];
     const int all = GenerateMoves(b, generated);
     for (int trial = 0; trial < 40; trial++) {
-      for (auto& row : history)
+      for (auto& row : Searcher().history)
         for (auto& counter : row) counter = rng() % (trial % 2 ? 3 : 5000000);
       const int n = all - trial % 4;  // the list's start, any length modulo four
-      hashMove = trial % 3 ? generated[rng() % n] : 0;
-      killerMove[2] = trial % 5 ? generated[rng() % n] : 0;
+      Searcher().hashMove = trial % 3 ? generated[rng() % n] : 0;
+      Searcher().killerMove[2] = trial % 5 ? generated[rng() % n] : 0;
       Move moves[MOVE_LIST_SIZE];
       int keys[MOVE_LIST_SIZE], expectKeys[MOVE_LIST_SIZE];
       std::copy(generated, generated + n, moves);
@@ -168,7 +168,7 @@ TEST(Ordering, KeysFollowTheBands) {
     }
   }
   ClearHistoryAndKillers();
-  hashMove = 0;
+  Searcher().hashMove = 0;
 }
 
 TEST(Ordering, KeepCapturesCompactsInOrder) {
@@ -192,8 +192,8 @@ TEST(Ordering, BandsOfTheKeys) {
   hashTable = table.data();
   hashEntries = 100;
   ClearHistoryAndKillers();
-  rootDepth = 0;
-  hashMove = 0;
+  Searcher().rootDepth = 0;
+  Searcher().hashMove = 0;
 
   Board b = FromFen("r3k3/1P6/8/8/3p4/2P5/2N5/R3K2R w KQq -");
   Move list[MOVE_LIST_SIZE];
@@ -202,14 +202,14 @@ TEST(Ordering, BandsOfTheKeys) {
   Move nxd4 = FindMove(b, "c2", "d4");
   Move castle = FindMove(b, "e1", "g1");
   Move quiet = FindMove(b, "a1", "a2");
-  history[Sq("a1")][Sq("a2")] = 500;
+  Searcher().history[Sq("a1")][Sq("a2")] = 500;
 
   // Hash move first even when it is also the killer; a capture that is the
   // killer is ordered as a killer.
   Move hashList[1] = {quiet};
   HashStore(b.hashkey, 0, 0, HASH_EXACT, hashList, 0);
-  killerPly = 3;
-  killerMove[3] = nxd4;
+  Searcher().killerPly = 3;
+  Searcher().killerMove[3] = nxd4;
   OrderMoves(b, list, n, 10);
   EXPECT_EQ(list[0], quiet);
   EXPECT_EQ(list[1], nxd4);
@@ -228,7 +228,7 @@ TEST(Ordering, BandsOfTheKeys) {
     if (list[i] == cxd4) cxAt = i;
   EXPECT_EQ(MoveTo(list[12]), Sq("a8"));  // Rxa8: 2 x rook - rook
   EXPECT_EQ(cxAt, 13);
-  killerPly = 0;
+  Searcher().killerPly = 0;
   hashTable = savedTable;
   hashEntries = savedEntries;
 }

@@ -21,8 +21,8 @@ struct SearchFixture : testing::Test {
     hashEntries = 1u << 16;
     ASSERT_EQ(AllocateHashTable(), 0);
     ClearSearchMemory();
-    memset(gameHistory, 0, sizeof(gameHistory));
-    pollnodes = 0x7FFFFFFF;
+    memset(Thread().gameHistory, 0, sizeof(Thread().gameHistory));
+    Thread().pollnodes = 0x7FFFFFFF;
     // A speed so high that the poll interval of a search stays beyond its
     // node count: no test reads standard input.
     systemSpeed = 500000000;
@@ -33,11 +33,11 @@ struct SearchFixture : testing::Test {
     postMode = 0;
     kibitzMode = 0;
     ponderMode = 0;
-    inSearch = 0;
-    inPonder = 0;
-    endSearch = 0;
+    Thread().inSearch = 0;
+    Thread().inPonder = 0;
+    Thread().endSearch = 0;
     fixedDepth = 0;
-    lastRootScore = 0;
+    Searcher().lastRootScore = 0;
     bookLine[0] = 0;
   }
   void TearDown() override { FreeHashTable(); }
@@ -46,8 +46,8 @@ struct SearchFixture : testing::Test {
   static Board SetRoot(const char* fen, int gamePly = 10) {
     CaptureOutput([&] { ReadFen(fen, mainBoard); });
     mainBoard.gamePly = gamePly;
-    rootMoveCount = GenerateMoves(mainBoard, rootMoves);
-    rootInCheck = inCheck;
+    Searcher().rootMoveCount = GenerateMoves(mainBoard, Searcher().rootMoves);
+    Searcher().rootInCheck = Attacks().inCheck;
     return mainBoard;
   }
 };

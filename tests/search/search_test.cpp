@@ -41,12 +41,12 @@ TEST_F(SearchTest, RepetitionBelowTheRootOnly) {
   };
   for (const Case& c : cases) {
     Board board = SetRoot(QUEEN_UP, 10);
-    memset(gameHistory, 0, sizeof(gameHistory));
+    memset(Thread().gameHistory, 0, sizeof(Thread().gameHistory));
     ClearHashTable();
-    gameHistory[c.record].hashkey = board.hashkey;
-    if (c.captureAt >= 0) gameHistory[c.captureAt].move = MakeMoveWord(Sq("d4"), Sq("d5"), BROOK, WKNIGHT, 0);
-    lastIrreversiblePly = c.irreversible;
-    rootDepth = c.root ? 20 : 40;
+    Thread().gameHistory[c.record].hashkey = board.hashkey;
+    if (c.captureAt >= 0) Thread().gameHistory[c.captureAt].move = MakeMoveWord(Sq("d4"), Sq("d5"), BROOK, WKNIGHT, 0);
+    Thread().lastIrreversiblePly = c.irreversible;
+    Searcher().rootDepth = c.root ? 20 : 40;
     Line line{};
     line.count = 5;
     int v = Search(board, 20, -32700, 32700, 0, line);
@@ -81,8 +81,8 @@ TEST_F(SearchTest, FiftyMoveCountBelowTheRoot) {
   for (const Case& c : cases) {
     Board board = SetRoot(c.fen, 110);
     ClearHashTable();
-    lastIrreversiblePly = 110 - c.count;
-    rootDepth = 20;
+    Thread().lastIrreversiblePly = 110 - c.count;
+    Searcher().rootDepth = 20;
     Line line{};
     int v = Search(board, 20, -32700, 32700, 0, line);
     EXPECT_GE(v, c.low) << c.fen << " count " << c.count;
@@ -112,10 +112,10 @@ TEST_F(SearchTest, MateScoresCountTheDistanceWithExtensions) {
     ClearSearchMemory();
     fixedDepth = 6;
     CaptureOutput([] { Think(THINK_ANALYSE); });
-    EXPECT_EQ(lastRootScore, c.score) << c.fen;
-    EXPECT_EQ(rootDepth / 10, c.iterations) << c.fen;
+    EXPECT_EQ(Searcher().lastRootScore, c.score) << c.fen;
+    EXPECT_EQ(Searcher().rootDepth / 10, c.iterations) << c.fen;
     char best[8];
-    MoveToText(rootMoves[bestRoot], best);
+    MoveToText(Searcher().rootMoves[Searcher().bestRoot], best);
     EXPECT_NE(c.bestMoves.find(best), std::string::npos) << c.fen << ": " << best;
   }
 }
@@ -135,19 +135,19 @@ TEST_F(SearchTest, SoftStopsEndTheRootLoopFromTheSecondIteration) {
     // A quiet king move first, the queen capture second.
     Move list[MOVE_LIST_SIZE];
     GenerateMoves(board, list);
-    rootMoves[0] = FindMove(list, "e1", "f1");
-    rootMoves[1] = FindMove(list, "d1", "d5");
-    rootMoves[2] = 0;
-    ASSERT_NE(rootMoves[0], 0u);
-    ASSERT_NE(rootMoves[1], 0u);
-    inSearch = c.iteration;
-    endSearch = c.stopLevel;
-    bestRoot = 0;
-    rootDepth = 10 * c.iteration;
+    Searcher().rootMoves[0] = FindMove(list, "e1", "f1");
+    Searcher().rootMoves[1] = FindMove(list, "d1", "d5");
+    Searcher().rootMoves[2] = 0;
+    ASSERT_NE(Searcher().rootMoves[0], 0u);
+    ASSERT_NE(Searcher().rootMoves[1], 0u);
+    Thread().inSearch = c.iteration;
+    Thread().endSearch = c.stopLevel;
+    Searcher().bestRoot = 0;
+    Searcher().rootDepth = 10 * c.iteration;
     Line line{};
-    nodes = 1;
-    Search(board, rootDepth, -65200, 65200, 0, line);
-    EXPECT_EQ(bestRoot, c.bestRoot) << "iteration " << c.iteration << " level " << c.stopLevel;
+    Thread().nodes = 1;
+    Search(board, Searcher().rootDepth, -65200, 65200, 0, line);
+    EXPECT_EQ(Searcher().bestRoot, c.bestRoot) << "iteration " << c.iteration << " level " << c.stopLevel;
   }
 }
 
@@ -169,9 +169,9 @@ TEST_F(SearchTest, AspirationWindowAndResearches) {
   for (const Case& c : cases) {
     Board board = SetRoot(c.fen);
     ClearSearchMemory();
-    lastRootScore = 40;
-    inSearch = c.iteration;
-    inPonder = c.ponder;
+    Searcher().lastRootScore = 40;
+    Thread().inSearch = c.iteration;
+    Thread().inPonder = c.ponder;
     int v = 0;
     std::string out = CaptureOutput([&] { v = RootSearch(c.iteration, board); });
     std::string report;
@@ -185,7 +185,7 @@ TEST_F(SearchTest, AspirationWindowAndResearches) {
     if (!c.ponder) {
       // The re-search finds the true score far outside the first window.
       EXPECT_GT(abs(v), 500) << c.fen;
-      EXPECT_EQ(v, lastRootScore);
+      EXPECT_EQ(v, Searcher().lastRootScore);
     }
   }
 }

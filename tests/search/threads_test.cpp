@@ -31,7 +31,7 @@ struct ThreadsTest : SearchFixture {
     polls = 0;
     stopAtPoll = 0;
     thinkingHook = Collect;
-    inputPoll = nullptr;
+    ThisThread(inputPoll) = nullptr;
   }
   void TearDown() override {
     SetSearchThreads(1);
@@ -44,8 +44,8 @@ struct ThreadsTest : SearchFixture {
     CaptureOutput([&] { SearchPosition(limits); });
   }
   static bool IsRootMove(Move m) {
-    for (int i = 0; i < rootMoveCount; i++)
-      if (rootMoves[i] == m) return true;
+    for (int i = 0; i < Searcher().rootMoveCount; i++)
+      if (Searcher().rootMoves[i] == m) return true;
     return false;
   }
 };
@@ -64,7 +64,7 @@ TEST_F(ThreadsTest, DepthLimitAndMateHoldOnTwoThreads) {
   limits.depth = 6;
   limits.infinite = 1;
   Run(limits);
-  EXPECT_EQ(result.move, FindMove(rootMoves, "d1", "d8"));
+  EXPECT_EQ(result.move, FindMove(Searcher().rootMoves, "d1", "d8"));
 
   SetRoot(MIDDLE_GAME);
   limits.depth = 7;
@@ -73,7 +73,7 @@ TEST_F(ThreadsTest, DepthLimitAndMateHoldOnTwoThreads) {
   EXPECT_TRUE(IsRootMove(result.move));
   // The helper searched too, and is idle now: the count stays.
   const uint64_t total = SearchedNodes();
-  EXPECT_GT(total, nodes);
+  EXPECT_GT(total, Thread().nodes);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(SearchedNodes(), total);
 }
@@ -87,18 +87,18 @@ TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
   EXPECT_TRUE(IsRootMove(result.move));
   EXPECT_GE(SearchedNodes(), 60000u);
   EXPECT_LE(SearchedNodes(), 60000u + 15000u);
-  EXPECT_LT(nodes, 60000u);  // the main thread's share
+  EXPECT_LT(Thread().nodes, 60000u);  // the main thread's share
 }
 
 TEST_F(ThreadsTest, StopFromThePollEndsEveryThread) {
   SetRoot(MIDDLE_GAME);
   systemSpeed = 0;  // polls every 1024 nodes
-  inputPoll = StopAfterPolls;
+  ThisThread(inputPoll) = StopAfterPolls;
   stopAtPoll = 40;
   SearchLimits limits = {};
   limits.infinite = 1;
   Run(limits);
-  inputPoll = nullptr;
+  ThisThread(inputPoll) = nullptr;
   EXPECT_GE(polls, stopAtPoll);
   EXPECT_TRUE(IsRootMove(result.move));
   const uint64_t total = SearchedNodes();
@@ -110,5 +110,5 @@ TEST_F(ThreadsTest, StopFromThePollEndsEveryThread) {
   limits = {};
   limits.depth = 5;
   Run(limits);
-  EXPECT_EQ(SearchedNodes(), nodes);
+  EXPECT_EQ(SearchedNodes(), Thread().nodes);
 }

@@ -22,7 +22,7 @@ Allocation Allocate(double T, int M, double inc, int gamePly, int speed, int mod
   mainBoard.gamePly = gamePly;
   systemSpeed = speed;
   CaptureOutput([&] { AllocateTime(mode); });
-  return {stopTimeA, stopTimeB, stopTimeC, pollnodes};
+  return {stopTimeA, stopTimeB, stopTimeC, Thread().pollnodes};
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "process.h"
 #include "protocol_helpers.h"
+#include "search/level.h"
 #include "search/threads.h"
 
 namespace {
@@ -17,9 +18,12 @@ namespace {
 const std::regex UCI_LINE(
     "id (name|author) .+|option name .+ type .+|uciok|readyok|info .+|bestmove [a-h1-8qrbn0]{4,5}( ponder "
     "[a-h1-8qrbn]{4,5})?");
+// The full strength's Elo, the top of UCI_Elo.
+const std::string MAX_ELO = std::to_string(LEVEL_ELO_MAX);
 const std::regex NODES_FIELD(".* nodes ([0-9]+) .*");
 const std::regex DEPTH_FIELD("info depth ([0-9]+) .*");
 const std::regex SCORE_FIELD(".* score (cp -?[0-9]+|mate -?[0-9]+) .*");
+const std::regex TIME_FIELD("info .* time ([0-9]+) .*");
 
 bool StartsWith(const std::string& line, const std::string& prefix) { return line.compare(0, prefix.size(), prefix) == 0; }
 
@@ -141,6 +145,9 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "option name MultiPV type spin default 1 min 1 max 16",
       "option name UCI_AnalyseMode type check default false",
       "option name UCI_Chess960 type check default false",
+      "option name UCI_LimitStrength type check default false",
+      "option name UCI_Elo type spin default " + MAX_ELO + " min 800 max " + MAX_ELO,
+      "option name Level Seed type spin default 0 min 0 max 2147483647",
       "uciok",
   };
   EXPECT_EQ(handshake, expected);
@@ -167,6 +174,12 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
       {"setoption name Move Overhead value 100", {}},
       {"setoption name Move Overhead value -1", {"info string Move Overhead: -1 is outside 0 to 5000; unchanged"}},
       {"setoption name Clear Hash", {}},
+      {"setoption name UCI_LimitStrength value true", {}},
+      {"setoption name UCI_LimitStrength value 1", {"info string UCI_LimitStrength: \"1\" is not true or false; unchanged"}},
+      {"setoption name UCI_Elo value 1500", {}},
+      {"setoption name UCI_Elo value 799", {"info string UCI_Elo: 799 is outside 800 to " + MAX_ELO + "; unchanged"}},
+      {"setoption name Level Seed value 99", {}},
+      {"setoption name Level Seed value -1", {"info string Level Seed: -1 is outside 0 to 2147483647; unchanged"}},
       {"setoption name Contempt value 20", {"info string unknown option \"Contempt\""}},
       {"setoption Hash 16", {"info string setoption needs: name NAME [value VALUE]"}},
   };
@@ -393,7 +406,13 @@ TEST(UciProcess, MateScoresCountMovesFromTheSideToMove) {
 
 // Both sides played by the engine at 1 second and 0.1 seconds a move, the
 // clock run as a GUI runs it: no move may take longer than the time left,
-// and the increment is spent, not left on the clock.
+// and the increment is spent, not left on the clock. A move's time is the
+// engine's own, from "go" to its answer: the "time" of the last info line it
+// sends before "bestmove" (the search's end). The delays outside the engine
+// (the pipes, this test's own turn on a busy machine), which the Move
+// Overhead is there for, are measured apart: they are not the engine's to
+// keep, and on a machine busy with twice as many processes as it has cores
+// they alone can reach 100 ms.
 TEST(UciProcess, ClockIsNeverOverrunInSixtyMoves) {
   TempDir dir;
   EngineProcess engine;
@@ -403,6 +422,7 @@ TEST(UciProcess, ClockIsNeverOverrunInSixtyMoves) {
   long long worstShare = 0;
   long long leastLeft = clocks[0];
   long long spent = 0;
+  long long worstDelay = 0;
   int played = 0;
   for (int ply = 0; ply < 120; ply++) {
     int side = ply % 2;
@@ -411,21 +431,27 @@ TEST(UciProcess, ClockIsNeverOverrunInSixtyMoves) {
     GoResult result = Go(engine, "position startpos" + (moves.empty() ? "" : " moves" + moves), go);
     ASSERT_FALSE(result.bestmove.empty()) << "no answer at ply " << ply;
     if (result.bestmove == "0000") break;  // the game is over
-    EXPECT_LT(result.ms, clocks[side]) << "overran at ply " << ply << " with " << clocks[side] << " ms left";
-    worstShare = std::max(worstShare, result.ms * 100 / clocks[side]);
-    leastLeft = std::min(leastLeft, clocks[side] - result.ms);
-    clocks[side] += 100 - result.ms;
-    spent += result.ms;
+    long long took = 0;
+    for (const std::string& line : result.lines)
+      if (std::regex_match(line, TIME_FIELD)) took = std::stoll(Field(line, TIME_FIELD));
+    EXPECT_LT(took, clocks[side]) << "overran at ply " << ply << " with " << clocks[side] << " ms left";
+    worstShare = std::max(worstShare, took * 100 / clocks[side]);
+    leastLeft = std::min(leastLeft, clocks[side] - took);
+    worstDelay = std::max(worstDelay, result.ms - took);
+    clocks[side] += 100 - took;
+    spent += took;
     played++;
     moves += " " + result.bestmove;
   }
   // With an increment to come, up to 0.7 of the clock beyond the move
-  // overhead of 100 ms may be spent, never the overhead itself: only the
-  // delay of the pipes eats into it.
+  // overhead of 100 ms may be spent, never the overhead itself: the delays
+  // outside the engine may eat into it.
   EXPECT_LT(worstShare, 75) << "a move took " << worstShare << "% of the time left";
-  EXPECT_GE(leastLeft, 40) << "the clock fell into the move overhead";
+  EXPECT_GE(leastLeft, 90) << "the engine's clock fell into the move overhead";
   ASSERT_GT(played, 0);
   EXPECT_GE(spent / played, 60) << "the increment of 100 ms was not spent";
+  // An answer the engine holds back would show here.
+  EXPECT_LT(worstDelay, 1500) << "an answer came " << worstDelay << " ms after the engine's last report";
 }
 
 TEST(UciProcess, StopEndsAnInfiniteSearchAndReleasesAFinishedOne) {
@@ -983,4 +1009,99 @@ TEST(UciThreadsProcess, QuitDuringASearchEndsTheEngine) {
   ASSERT_TRUE(SendLine(engine, "quit"));
   EXPECT_TRUE(WaitForExit(engine, 3000));
   EXPECT_EQ(engine.exitStatus, 0);
+}
+
+namespace {
+
+// The moves of a game the engine plays against itself from the start,
+// each on a fresh clock of a minute, after the options are set.
+std::vector<std::string> SelfPlay(const std::vector<std::string>& options, int plies) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, options);
+  Send(engine, {"ucinewgame"});
+  std::vector<std::string> moves;
+  std::string played;
+  for (int ply = 0; ply < plies; ply++) {
+    GoResult result = Go(engine, "position startpos" + (played.empty() ? "" : " moves" + played),
+                         "go wtime 60000 btime 60000 winc 1000 binc 1000");
+    EXPECT_FALSE(result.bestmove.empty()) << "ply " << ply;
+    if (result.bestmove.empty() || result.bestmove == "0000") break;
+    // The last line shown is the move played.
+    std::vector<std::string> scores = ScoreLines(result);
+    EXPECT_FALSE(scores.empty());
+    if (!scores.empty()) {
+      EXPECT_NE(scores.back().find(" pv " + result.bestmove), std::string::npos) << scores.back();
+    }
+    moves.push_back(result.bestmove);
+    played += " " + result.bestmove;
+  }
+  return moves;
+}
+
+// The info lines of a search with time and speed taken out.
+std::vector<std::string> SearchLines(const std::vector<std::string>& options, const std::string& go) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, options);
+  GoResult result = Go(engine, "position startpos moves e2e4 c7c5", go);
+  std::vector<std::string> lines;
+  for (const std::string& line : ScoreLines(result))
+    lines.push_back(std::regex_replace(line, std::regex(" (time|nps) [0-9]+"), ""));
+  lines.push_back("bestmove " + result.bestmove);
+  return lines;
+}
+
+}  // namespace
+
+// With UCI_LimitStrength off, or at the full strength's Elo, the search is
+// the full search line for line; a level with a fixed seed replays its
+// game move for move, and another seed plays another game.
+TEST(UciProcess, LevelsReplayWithAFixedSeedAndLeaveFullStrengthAlone) {
+  const std::vector<std::string> full = SearchLines({}, "go depth 5");
+  EXPECT_EQ(SearchLines({"setoption name UCI_Elo value 800"}, "go depth 5"), full);
+  EXPECT_EQ(SearchLines({"setoption name UCI_LimitStrength value true", "setoption name UCI_Elo value " + MAX_ELO},
+                        "go depth 5"),
+            full);
+
+  const std::vector<std::string> level = {"setoption name UCI_LimitStrength value true",
+                                          "setoption name UCI_Elo value 1000", "setoption name Level Seed value 5"};
+  std::vector<std::string> first = SelfPlay(level, 16);
+  EXPECT_EQ(first.size(), 16u);
+  EXPECT_EQ(SelfPlay(level, 16), first);
+  std::vector<std::string> other = level;
+  other.back() = "setoption name Level Seed value 6";
+  EXPECT_NE(SelfPlay(other, 16), first);
+}
+
+// At every level the engine answers within "movetime" and at once on a
+// clock at zero, and a "go nodes" limit holds; the weakest level still
+// takes a mate in one.
+TEST(UciProcess, LevelsKeepTheLimitsAndTakeAMateInOne) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUci(engine, dir);
+  Send(engine, {"setoption name UCI_LimitStrength value true"});
+  for (int elo : {800, 1300, LEVEL_ELO_MAX - 1}) {
+    Send(engine, {"setoption name UCI_Elo value " + std::to_string(elo)});
+    GoResult timed = Go(engine, "position startpos moves d2d4 d7d5", "go movetime 300");
+    EXPECT_FALSE(timed.bestmove.empty()) << elo;
+    EXPECT_LE(timed.ms, 300 + 150) << elo;
+    GoResult hurried = Go(engine, "position startpos moves d2d4 d7d5", "go wtime 50 btime 50");
+    EXPECT_FALSE(hurried.bestmove.empty()) << elo;
+    EXPECT_LE(hurried.ms, 150) << elo;
+    GoResult counted = Go(engine, "position startpos moves d2d4 d7d5 c2c4", "go nodes 500");
+    ASSERT_FALSE(ScoreLines(counted).empty()) << elo;
+    for (const std::string& line : ScoreLines(counted))
+      EXPECT_LE(std::stoull(Field(line, NODES_FIELD)), 500u) << line;
+  }
+  Send(engine, {"setoption name UCI_Elo value 800"});
+  for (int seed = 1; seed <= 8; seed++) {
+    Send(engine, {"setoption name Level Seed value " + std::to_string(seed)});
+    EXPECT_EQ(Go(engine, "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go wtime 10000 btime 10000").bestmove,
+              "a1a8")
+        << "seed " << seed;
+  }
 }

@@ -63,10 +63,10 @@ TEST(InterpretCommand, QuitAndExitStopTheSearchAndTheLoop) {
   };
   for (const Case& c : cases) {
     quitFlag = 0;
-    endSearch = 0;
+    Thread().endSearch = 0;
     EXPECT_EQ(Execute(c.line), c.output);
     EXPECT_EQ(quitFlag, 1);
-    EXPECT_EQ(endSearch, 3);
+    EXPECT_EQ(Thread().endSearch, 3);
   }
   quitFlag = 0;
 }
@@ -93,12 +93,12 @@ TEST(Setboard, SetsThePositionGamePlyAndBookLine) {
     forceMode = 1;
     computerSide = 2;
     mainBoard.gamePly = 40;
-    lastIrreversiblePly = 38;
-    gameHistory[0] = {123u, 456u, 7};
+    Thread().lastIrreversiblePly = 38;
+    Thread().gameHistory[0] = {123u, 456u, 7};
     strcpy(bookLine, "e2e4e7e5");
     std::string output = Execute(std::string("setboard ") + c.fen + " " + std::to_string(c.halfMoves) + " 30\r\n");
-    EXPECT_EQ(mainBoard.gamePly - lastIrreversiblePly, c.halfMoves) << c.fen;
-    EXPECT_EQ(gameHistory[0].hashkey, 0u) << c.fen;
+    EXPECT_EQ(mainBoard.gamePly - Thread().lastIrreversiblePly, c.halfMoves) << c.fen;
+    EXPECT_EQ(Thread().gameHistory[0].hashkey, 0u) << c.fen;
 
     Board expected;
     CaptureOutput([&] { ReadFen(c.fen, expected); });

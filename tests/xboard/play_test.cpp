@@ -19,7 +19,7 @@ using ThinkTest = SearchFixture;
 
 std::vector<Move> RootList() {
   std::vector<Move> list;
-  for (int i = 0; rootMoves[i]; i++) list.push_back(rootMoves[i]);
+  for (int i = 0; Searcher().rootMoves[i]; i++) list.push_back(Searcher().rootMoves[i]);
   return list;
 }
 
@@ -30,7 +30,7 @@ std::vector<Move> RootList() {
 TEST_F(ThinkTest, BestRootMoveLeadsTheNextIteration) {
   SetRoot("4k3/8/8/3q4/8/8/8/3QK3 w - -");
   std::vector<Move> generated = RootList();
-  Move capture = FindMove(rootMoves, "d1", "d5");
+  Move capture = FindMove(Searcher().rootMoves, "d1", "d5");
   ASSERT_NE(capture, 0u);
   ASSERT_NE(generated[0], capture) << "the capture must not come first already";
   fixedDepth = 1;
@@ -39,7 +39,7 @@ TEST_F(ThinkTest, BestRootMoveLeadsTheNextIteration) {
   for (Move m : generated)
     if (m != capture) expected.push_back(m);
   EXPECT_EQ(RootList(), expected);
-  EXPECT_EQ(bestRoot, 0);
+  EXPECT_EQ(Searcher().bestRoot, 0);
 }
 
 // The depth limit ends the deepening; a single legal move is played after
@@ -62,15 +62,15 @@ TEST_F(ThinkTest, IterationsByModeAndDepthLimit) {
     computerSide = WHITE;
     fixedDepth = 4;
     std::string out = CaptureOutput([&] { Think(c.mode); });
-    EXPECT_EQ(rootDepth / 10, c.iterations) << c.fen << " mode " << c.mode;
+    EXPECT_EQ(Searcher().rootDepth / 10, c.iterations) << c.fen << " mode " << c.mode;
     bool played = out.find("\nmove ") != std::string::npos;
     EXPECT_EQ(played, c.mode == THINK_PLAY) << out;
-    EXPECT_EQ(inSearch, 0);
-    EXPECT_EQ(endSearch, 0);
+    EXPECT_EQ(Thread().inSearch, 0);
+    EXPECT_EQ(Thread().endSearch, 0);
   }
   // The played move stands on the board with its score in the game record.
   EXPECT_EQ(mainBoard.gamePly, 41);
-  EXPECT_EQ(MoveTo(gameHistory[40].move), Sq("b2"));
+  EXPECT_EQ(MoveTo(Thread().gameHistory[40].move), Sq("b2"));
 }
 
 // An engine put into force mode during its search plays nothing, though it
@@ -109,14 +109,14 @@ TEST(Resignation, LastThreeScoresInARow) {
     for (const Case& c : cases) {
       CaptureOutput([] { ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", mainBoard); });
       mainBoard.gamePly = 0;
-      memset(gameHistory, 0, sizeof(gameHistory));
+      memset(Thread().gameHistory, 0, sizeof(Thread().gameHistory));
       ForgetSavedStates();
       int next = 0;
       auto play = [&](int score, bool scored) {
         const int ply = mainBoard.gamePly;
         SaveStateBeforeMove();
         ASSERT_EQ(ParseUserMove(shuffle[next++ % 4]), 1);
-        if (scored) gameHistory[ply].score = ply % 2 == 0 ? score : -score;
+        if (scored) Thread().gameHistory[ply].score = ply % 2 == 0 ? score : -score;
       };
       if (engineBlack) play(0, false);
       for (int score : c.earlier) {

@@ -10,8 +10,17 @@
 # QUORVEL_PROTOCOL=uci plays the engine in UCI mode through Debian's
 # polyglot adapter (its log is kept as polyglot.log).
 # XBOARD_CORES=N has xboard tell the engine to search on N threads ("cores N").
+# QUORVEL_ENGINE, when set, is the engine's command in place of the binary
+# (as for the process tests), e.g. "tools/wine-run build-win/quorvel.exe".
 set -u
 engine=$(readlink -f "$1")
+if [ -n "${QUORVEL_ENGINE:-}" ]; then
+  engine=""
+  for word in $QUORVEL_ENGINE; do
+    [ -e "$word" ] && word=$(readlink -f "$word")
+    engine="$engine${engine:+ }$word"
+  done
+fi
 artefacts=$(mkdir -p "$2" && readlink -f "$2")
 export PATH="$PATH:/usr/games"
 

@@ -1,0 +1,93 @@
+// Playing levels: the table from Elo to the level's node budget and choice,
+// and the seeded choice among the best root moves.
+#include "search/level.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "base/clock.h"
+
+int limitStrength = 0;
+int levelElo = LEVEL_ELO_MAX;
+uint32_t levelSeed = 0;
+
+int PlayingElo() { return limitStrength && levelElo < LEVEL_ELO_MAX ? levelElo : 0; }
+
+// The levels' anchors, weakest first: between two of them the node budget
+// goes geometrically and the spread and reach in a straight line. Each root
+// move searched costs its share of the budget, so the budget covers all
+// LEVEL_LINES of them. Calibrated against Stockfish 15.1's levels (above
+// 1350) and against the level 200 points higher (below); see the README.
+struct LevelAnchor {
+  int elo;
+  uint64_t nodes;
+  int spread;
+  int reach;
+};
+static const LevelAnchor LEVEL_ANCHORS[] = {
+    {800, 1150, 62, 350},   {1000, 3000, 49, 300},   {1200, 6500, 39, 250},
+    {1400, 14000, 29, 200}, {1600, 100000, 10, 60}, {LEVEL_ELO_MAX, 300000, 4, 30},
+};
+static const int LEVEL_LINES = 4;
+
+LevelParameters LevelParametersFor(int elo) {
+  const int last = (int)(sizeof LEVEL_ANCHORS / sizeof LEVEL_ANCHORS[0]) - 1;
+  if (elo <= LEVEL_ANCHORS[0].elo) return {LEVEL_ANCHORS[0].nodes, LEVEL_LINES, LEVEL_ANCHORS[0].spread, LEVEL_ANCHORS[0].reach};
+  if (elo >= LEVEL_ANCHORS[last].elo)
+    return {LEVEL_ANCHORS[last].nodes, LEVEL_LINES, LEVEL_ANCHORS[last].spread, LEVEL_ANCHORS[last].reach};
+  int i = 0;
+  while (LEVEL_ANCHORS[i + 1].elo <= elo) i++;
+  const LevelAnchor& low = LEVEL_ANCHORS[i];
+  const LevelAnchor& high = LEVEL_ANCHORS[i + 1];
+  const double t = (double)(elo - low.elo) / (double)(high.elo - low.elo);
+  LevelParameters level;
+  level.nodes = (uint64_t)std::llround((double)low.nodes * std::pow((double)high.nodes / (double)low.nodes, t));
+  level.lines = LEVEL_LINES;
+  level.spread = (int)std::lround(low.spread + t * (high.spread - low.spread));
+  level.reach = (int)std::lround(low.reach + t * (high.reach - low.reach));
+  return level;
+}
+
+// A 64-bit mix of the word (splitmix64's finaliser).
+static uint64_t Mix(uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+// The seed in force: the setting, or one drawn from the clock (and where
+// the program sits in memory) the first time it is needed.
+static uint64_t SeedInForce() {
+  if (levelSeed != 0) return levelSeed;
+  static uint64_t drawn = 0;
+  if (drawn == 0) {
+    int local = 0;
+    drawn = Mix((uint64_t)(ReadClock() * 1e6) ^ ((uint64_t)(uintptr_t)&local << 16)) | 1;
+  }
+  return drawn;
+}
+
+// Scores beyond this are mates.
+static const int MATE_FOUND = 30000;
+
+int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly) {
+  if (count <= 1 || scores[0] > MATE_FOUND) return 0;
+  const LevelParameters level = LevelParametersFor(elo);
+  double weights[64];
+  if (count > 64) count = 64;
+  double total = 0;
+  for (int i = 0; i < count; i++) {
+    const int loss = scores[0] - scores[i];
+    const int mated = scores[i] < -MATE_FOUND && scores[0] >= -MATE_FOUND;
+    weights[i] = mated || loss > level.reach ? 0 : std::exp(-(double)loss / level.spread);
+    total += weights[i];
+  }
+  const uint64_t draw = Mix(SeedInForce() ^ Mix(positionKey ^ ((uint64_t)(uint32_t)gamePly << 32)));
+  double point = (double)(draw >> 11) * (1.0 / 9007199254740992.0) * total;  // uniform in [0, total)
+  for (int i = 0; i < count; i++) {
+    if (point < weights[i]) return i;
+    point -= weights[i];
+  }
+  return 0;
+}

@@ -1,0 +1,47 @@
+// Playing levels: a weaker opponent on an Elo scale. A level is the same
+// search under a node budget that falls with the level, searching several
+// best root moves and choosing among them with a chance of a worse move
+// that grows as the level falls. Uses the base, board and search layers.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+
+// The level range. LEVEL_ELO_MAX is the engine's measured full strength on
+// the scale the levels were calibrated on (Stockfish 15.1's UCI_Elo, at
+// 10 s + 0.1 s a game, one thread); a level at or above it is full strength.
+constexpr int LEVEL_ELO_MIN = 800;
+constexpr int LEVEL_ELO_MAX = 1790;
+
+// The settings, process-wide: UCI_LimitStrength, UCI_Elo, and the seed of
+// the level's choices (0: a seed drawn once per run from the clock).
+extern int limitStrength;
+extern int levelElo;
+extern uint32_t levelSeed;
+
+// The Elo a game move is to be played at: levelElo while limitStrength is
+// on and the level is below full strength, otherwise 0 (full strength).
+int PlayingElo();
+
+// What a level does: the nodes after which no further iteration starts
+// (an iteration under way may finish, up to LEVEL_NODES_HARD times the
+// budget), the best root moves it searches, and how far a worse move's
+// score may fall behind the best one's and still be chosen: a move
+// `spread` centipawns worse is chosen e (2.718) times less often than the
+// best, and none more than `reach` centipawns worse.
+struct LevelParameters {
+  uint64_t nodes;
+  int lines;
+  int spread;
+  int reach;
+};
+constexpr uint64_t LEVEL_NODES_HARD = 4;
+LevelParameters LevelParametersFor(int elo);
+
+// The line (0 for the best) a level chooses among count lines whose scores
+// (side to move's view, best first) are given. A mate the search found is
+// always played; a line that gets mated is never chosen instead of one that
+// does not. The random draw depends on the seed, the position's key and the
+// game's half-move only, so a game with the same seed replays move for move.
+int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly);
