@@ -158,6 +158,13 @@ int DivertStandardOutput(void (*sink)(const char* data, size_t size)) {
 
 void FlushStandardOutput() { fflush(stdout); }
 
+// The diversion hands text to the sink as it is written, so what was written
+// before has reached it once the stream is flushed.
+void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size) {
+  fflush(stdout);
+  deliver(data, size);
+}
+
 void EndStandardOutputDiversion() {
   fflush(stdout);
   outputSink = nullptr;
