@@ -20,7 +20,10 @@ let startFen = DEFAULT_POSITION;
 let moves = [];
 let game = new Chess();
 
-const settings = {mode: 'play', human: 'w', level: 500, multiPv: 2, flipped: false, ownBook: true};
+// The page's settings. strength is the engine's playing level in play (an
+// Elo, sent as UCI_LimitStrength and UCI_Elo), 0 for full strength;
+// moveTime its time a move in milliseconds.
+const settings = {mode: 'play', human: 'w', strength: 0, moveTime: 500, multiPv: 2, flipped: false, ownBook: true};
 
 function moveObject(uci) {
   return {from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci.length > 4 ? uci[4] : undefined};
@@ -50,7 +53,18 @@ function restore() {
     saved = null;
   }
   if (!saved) return;
-  if (saved.settings) Object.assign(settings, saved.settings);
+  // Only the settings the page knows, each of the type it has: what an
+  // older page or a damaged store left there is dropped.
+  const stored = saved.settings || {};
+  for (const key of Object.keys(settings)) {
+    if (typeof stored[key] === typeof settings[key]) settings[key] = stored[key];
+  }
+  settings.human = settings.human === 'b' ? 'b' : 'w';
+  settings.mode = settings.mode === 'analyse' ? 'analyse' : 'play';
+  for (const [id, key] of [['strength', 'strength'], ['move-time', 'moveTime'], ['multipv', 'multiPv']]) {
+    const offered = [...$(id).options].map((option) => Number(option.value));
+    if (!offered.includes(settings[key])) settings[key] = Number($(id).value);
+  }
   try {
     game = replay(saved.startFen, saved.moves);
     startFen = saved.startFen;
@@ -123,8 +137,14 @@ function startSearch(kind) {
   if (kind === 'play') {
     send('setoption name OwnBook value ' + (settings.ownBook ? 'true' : 'false'));
     send('setoption name MultiPV value 1');
-    send('go movetime ' + settings.level);
+    // A level never thinks longer than the full strength would: the time a
+    // move stays the limit, and the level's node budget ends it sooner.
+    send('setoption name UCI_LimitStrength value ' + (settings.strength ? 'true' : 'false'));
+    if (settings.strength) send('setoption name UCI_Elo value ' + settings.strength);
+    send('go movetime ' + settings.moveTime);
   } else {
+    // An analysis is at full strength.
+    send('setoption name UCI_LimitStrength value false');
     send('setoption name MultiPV value ' + settings.multiPv);
     send('go infinite');
   }
@@ -412,7 +432,8 @@ function applySettingsToControls() {
   $('mode-play').checked = settings.mode === 'play';
   $('mode-analyse').checked = settings.mode === 'analyse';
   $('colour').value = settings.human;
-  $('level').value = String(settings.level);
+  $('strength').value = String(settings.strength);
+  $('move-time').value = String(settings.moveTime);
   $('multipv').value = String(settings.multiPv);
   $('own-book').checked = settings.ownBook;
   board.setOrientation(settings.flipped ? COLOR.black : COLOR.white);
@@ -541,8 +562,12 @@ function wire() {
     settings.flipped = settings.human === 'b';
     settingChanged();
   };
-  $('level').onchange = () => {
-    settings.level = Number($('level').value);
+  $('strength').onchange = () => {
+    settings.strength = Number($('strength').value);
+    save();
+  };
+  $('move-time').onchange = () => {
+    settings.moveTime = Number($('move-time').value);
     save();
   };
   $('multipv').onchange = () => {

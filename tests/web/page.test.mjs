@@ -108,7 +108,7 @@ async function waitForPlies(page, count, timeout = 20000) {
 describe('playing', () => {
   test('a game by clicks until it ends or 30 moves are played, every engine move legal', async () => {
     const page = await openPage();
-    await page.select('#level', '200');
+    await page.select('#move-time', '200');
     let seed = 12345;
     const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
     const referee = new Chess();
@@ -141,7 +141,8 @@ describe('playing', () => {
 
   test('take-back returns to the user\'s turn; new game and a reload keep what the user chose', async () => {
     const page = await openPage();
-    await page.select('#level', '200');
+    await page.select('#move-time', '200');
+    await page.select('#strength', '1200');
     await playByClicks(page, {from: 'e2', to: 'e4'});
     await waitForPlies(page, 2);
     await playByClicks(page, {from: 'd2', to: 'd4'});
@@ -155,14 +156,33 @@ describe('playing', () => {
     await page.reload();
     await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
     assert.deepEqual(await pageMoves(page), before.slice(0, 2));
-    assert.equal(await page.$eval('#level', (select) => select.value), '200');
+    assert.equal(await page.$eval('#move-time', (select) => select.value), '200');
+    assert.equal(await page.$eval('#strength', (select) => select.value), '1200');
     await page.click('#new-game');
     assert.deepEqual(await pageMoves(page), []);
   });
 
+  test('stored settings the page does not offer fall back to its own; the stored game stays', async () => {
+    const page = await openPage();
+    await page.evaluate(() => localStorage.setItem('quorvel.page', JSON.stringify({
+      startFen: 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1',
+      moves: ['e2e4'],
+      settings: {strength: 1234, moveTime: '200', human: 'x', multiPv: 9, level: 200},
+    })));
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    const controls = await page.evaluate(() => ['strength', 'move-time', 'colour', 'multipv'].map(
+      (id) => document.getElementById(id).value));
+    assert.deepEqual(controls, ['0', '500', 'w', '2']);
+    // White is the user's side again, so the engine answers e4.
+    await waitForPlies(page, 2);
+    assert.equal((await pageMoves(page))[0], 'e2e4');
+    assert.deepEqual(page.errors, []);
+  });
+
   test('playing Black: the engine opens, the board is flipped', async () => {
     const page = await openPage();
-    await page.select('#level', '200');
+    await page.select('#move-time', '200');
     await page.select('#colour', 'b');
     await waitForPlies(page, 1);
     const [first] = await pageMoves(page);
@@ -171,11 +191,36 @@ describe('playing', () => {
     const h8 = await (await page.$('#board rect[data-square="h8"]')).boundingBox();
     assert.ok(a1.y < h8.y, 'a1 is at the top');
   });
+
+  test('at Elo 800 the engine answers with legal moves long before its 10 s a move are up', async () => {
+    const page = await openPage();
+    await page.select('#move-time', '10000');
+    await page.select('#strength', '800');
+    // Playing Black: the engine opens at once.
+    await page.select('#colour', 'b');
+    const referee = new Chess();
+    // At full strength the engine would think for the whole 10 s; the
+    // level's node budget ends its search within milliseconds.
+    await waitForPlies(page, 1, 5000);
+    const [first] = await pageMoves(page);
+    assert.doesNotThrow(() => referee.move({from: first.slice(0, 2), to: first.slice(2, 4), promotion: first[4]}),
+      'engine move ' + first + ' is legal');
+    const reply = referee.moves({verbose: true})[0];
+    await playByClicks(page, reply);
+    referee.move(reply);
+    await waitForPlies(page, 3, 5000);
+    const second = (await pageMoves(page))[2];
+    assert.doesNotThrow(() => referee.move({from: second.slice(0, 2), to: second.slice(2, 4), promotion: second[4]}),
+      'engine move ' + second + ' is legal in ' + referee.fen());
+    assert.deepEqual(page.errors, []);
+    await page.screenshot({path: join(ARTEFACTS, 'level-game.png')});
+  });
+
   test('a Polyglot book the user picks is loaded into the worker and played from', async (t) => {
     const book = '/usr/share/games/gnuchess/book.bin';
     if (!existsSync(book)) return t.skip('no ' + book + ' (package gnuchess-book)');
     const page = await openPage();
-    await page.select('#level', '200');
+    await page.select('#move-time', '200');
     const input = await page.$('#book-file');
     await input.uploadFile(book);
     await page.waitForFunction(() => document.getElementById('engine-messages').textContent.includes('Polyglot entries'),
