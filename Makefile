@@ -22,7 +22,7 @@
 #                  against the native build's counts, with both speeds
 #   make web-test  the page in headless Chromium (puppeteer-core): play,
 #                  analysis, stop, take-back, FEN and PGN, a screenshot
-#   make web-dist  the page as dist/quorvel-VERSION-web.zip
+#   make web-dist  the page alone as dist/quorvel-VERSION-web.zip
 #
 # Other platforms, cross-built here (each installs the packages it needs
 # with tools/install-deps.sh cross):
@@ -39,7 +39,8 @@
 #                  (MATCH_GAMES games at 10+0.1, default 20)
 #   make dist      release archives in dist/: Windows x86-64 (build-win/), Linux
 #                  x86-64 (static, build-static/) and Linux ARM64; each is then
-#                  unpacked and run by tests/dist/check-archives.sh
+#                  unpacked and run by tests/dist/check-archives.sh; and the
+#                  page (make web) as quorvel-VERSION-web.zip
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -177,7 +178,7 @@ games-windows: windows release
 	  tests/xboard/xboard_game.sh build-win/quorvel.exe build-win/xboard-artefacts
 	tests/cross/match.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe" $(MATCH_GAMES) build-win/match-artefacts
 
-dist: cross-deps
+dist: cross-deps web
 	cmake -S . -B build-static -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-static
 	cmake --build build-static -j $(JOBS) --target quorvel
 	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
@@ -186,6 +187,7 @@ dist: cross-deps
 	cmake --build build-arm64 -j $(JOBS) --target quorvel
 	tools/make-dist.sh dist
 	tests/dist/check-archives.sh dist
+	tools/web-dist.sh dist
 
 clean:
 	rm -rf build build-debug build-san build-tsan build-fuzz build-web build-win build-arm64 build-static dist
