@@ -213,6 +213,7 @@ describe('playing', () => {
     assert.doesNotThrow(() => referee.move({from: second.slice(0, 2), to: second.slice(2, 4), promotion: second[4]}),
       'engine move ' + second + ' is legal in ' + referee.fen());
     assert.deepEqual(page.errors, []);
+    await page.waitForFunction(() => document.body.dataset.input === 'on', {timeout: 5000});
     await page.screenshot({path: join(ARTEFACTS, 'level-game.png')});
   });
 
