@@ -232,6 +232,16 @@ describe('playing', () => {
   });
 });
 
+// Clicks Stop and measures in the page the milliseconds until the analysis
+// shows as stopped (the engine's bestmove arrived).
+const stopAnalysis = (page) => page.evaluate(async () => {
+  const state = document.getElementById('analysis-state');
+  const start = performance.now();
+  document.getElementById('analyse-stop').click();
+  while (state.dataset.state !== 'stopped') await new Promise((resolve) => setTimeout(resolve, 5));
+  return performance.now() - start;
+});
+
 describe('analysis', () => {
   test('the depth grows, several lines in SAN, and a stop ends it within 0.5 s', async (t) => {
     const page = await openPage();
@@ -245,13 +255,7 @@ describe('analysis', () => {
     for (const line of lines) assert.match(line, /^[+-]?\d+\.\d\d ?depth \d+: 1\. [NBRQKa-h]/);
     await page.screenshot({path: join(ARTEFACTS, 'board.png')});
     await new Promise((resolve) => setTimeout(resolve, 1500));
-    const took = await page.evaluate(async () => {
-      const state = document.getElementById('analysis-state');
-      const start = performance.now();
-      document.getElementById('analyse-stop').click();
-      while (state.dataset.state !== 'stopped') await new Promise((resolve) => setTimeout(resolve, 5));
-      return performance.now() - start;
-    });
+    const took = await stopAnalysis(page);
     t.diagnostic('stopped after ' + Math.round(took) + ' ms');
     assert.ok(took < 500, 'stopped after ' + took + ' ms');
   });
@@ -271,13 +275,7 @@ describe('analysis', () => {
     assert.match(await text(page, 'engine-state'), /one thread/);
     await setMode(page, 'analyse');
     await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 6, {timeout: 20000});
-    const took = await page.evaluate(async () => {
-      const state = document.getElementById('analysis-state');
-      const start = performance.now();
-      document.getElementById('analyse-stop').click();
-      while (state.dataset.state !== 'stopped') await new Promise((resolve) => setTimeout(resolve, 5));
-      return performance.now() - start;
-    });
+    const took = await stopAnalysis(page);
     t.diagnostic('stopped after ' + Math.round(took) + ' ms');
     assert.ok(took < 500, 'stopped after ' + took + ' ms');
   });
