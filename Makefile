@@ -13,6 +13,16 @@
 #   make uninstall removes what install put there
 #   make fuzz      libFuzzer targets (clang, ASan+UBSan) in build-fuzz/, each run
 #                  for FUZZ_SECONDS on its seed corpus in fuzz/corpus/
+#   make web       the engine as WebAssembly (Debian's emscripten; a build with
+#                  threads and a one-thread build) and the page of web/, put
+#                  together in build-web/ with its npm packages (npm ci)
+#   make web-serve serves build-web/ on http://localhost:$(WEB_PORT)/ with the
+#                  headers that let the page use threads
+#   make web-bench bench and perft of the WebAssembly build under node, checked
+#                  against the native build's counts, with both speeds
+#   make web-test  the page in headless Chromium (puppeteer-core): play,
+#                  analysis, stop, take-back, FEN and PGN, a screenshot
+#   make web-dist  the page alone as dist/quorvel-VERSION-web.zip
 #
 # Other platforms, cross-built here (each installs the packages it needs
 # with tools/install-deps.sh cross):
@@ -29,18 +39,21 @@
 #                  (MATCH_GAMES games at 10+0.1, default 20)
 #   make dist      release archives in dist/: Windows x86-64 (build-win/), Linux
 #                  x86-64 (static, build-static/) and Linux ARM64; each is then
-#                  unpacked and run by tests/dist/check-archives.sh
+#                  unpacked and run by tests/dist/check-archives.sh; and the
+#                  page (make web) as quorvel-VERSION-web.zip
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?= fen moves epdop pgn book polyglot rc commands
 EXE ?=
+WEB_PORT ?= 8033
 
 # The tests make tsan runs: the search's own and those that search on two threads.
 TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
 
 .PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
+	web web-deps web-serve web-bench web-test web-dist \
 	windows arm64 test-windows test-arm64 games-windows dist cross-deps
 
 # The Windows engine as the process tests, the game and the match start it.
@@ -99,6 +112,35 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# The WebAssembly builds take emscripten's tools from Debian; its JavaScript
+# optimiser needs Debian's node modules (acorn) whichever node runs it.
+EMCMAKE = NODE_PATH=/usr/share/nodejs emcmake cmake
+EMBUILD = NODE_PATH=/usr/share/nodejs cmake --build
+
+web-deps:
+	tools/install-deps.sh emscripten
+	@[ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund
+
+web: web-deps
+	$(EMCMAKE) -S . -B build-web/cmake-threads -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WEB_THREADS=ON
+	$(EMBUILD) build-web/cmake-threads -j $(JOBS) --target quorvel
+	$(EMCMAKE) -S . -B build-web/cmake-single -DCMAKE_BUILD_TYPE=Release -DQUORVEL_WEB_THREADS=OFF
+	$(EMBUILD) build-web/cmake-single -j $(JOBS) --target quorvel
+	tools/web-page.sh build-web
+
+web-serve: web
+	node web/serve.mjs --root build-web --port $(WEB_PORT)
+
+web-bench: web release
+	tools/web-bench.sh build/quorvel build-web
+
+web-test: web
+	tools/install-deps.sh chromium
+	node --test tests/web/
+
+web-dist: web
+	tools/web-dist.sh dist
+
 install: release
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
@@ -136,7 +178,7 @@ games-windows: windows release
 	  tests/xboard/xboard_game.sh build-win/quorvel.exe build-win/xboard-artefacts
 	tests/cross/match.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe" $(MATCH_GAMES) build-win/match-artefacts
 
-dist: cross-deps
+dist: cross-deps web
 	cmake -S . -B build-static -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-static
 	cmake --build build-static -j $(JOBS) --target quorvel
 	cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release
@@ -145,6 +187,7 @@ dist: cross-deps
 	cmake --build build-arm64 -j $(JOBS) --target quorvel
 	tools/make-dist.sh dist
 	tests/dist/check-archives.sh dist
+	tools/web-dist.sh dist
 
 clean:
-	rm -rf build build-debug build-san build-tsan build-fuzz build-win build-arm64 build-static dist
+	rm -rf build build-debug build-san build-tsan build-fuzz build-web build-win build-arm64 build-static dist

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages the tests need are installed. As root it
 # installs what is missing with apt-get; otherwise it prints the command to
-# run and fails. Used by `make test`, `make sanitize` and .ci/run.
+# run and fails. Used by `make test`, `make sanitize` and .ci/run; with
+# package names as arguments (other than "cross") it checks those instead
+# (`make web`: emscripten,
+# `make web-test`: chromium too).
 #   cmake g++ make libgtest-dev   build and unit tests
 #   xboard fairymax xvfb xauth    the headless game under xboard
 #   polyglot gnuchess-book        Polyglot test books, the default book, and
@@ -20,6 +23,8 @@ set -euo pipefail
 packages=(cmake g++ make libgtest-dev xboard fairymax xvfb xauth polyglot gnuchess-book man-db pychess)
 if [ "${1:-}" = cross ]; then
   packages+=(g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu qemu-user file groff-base bsdextrautils xz-utils)
+elif [ $# -gt 0 ]; then
+  packages=("$@")
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -1,0 +1,323 @@
+// The page in a real browser: Debian's Chromium, headless, driven by
+// puppeteer-core, against build-web/ served by web/serve.mjs on localhost.
+// Run by make web-test (node --test tests/web/). The screenshot of the
+// board lands in build-web/test-artefacts/.
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawn} from 'node:child_process';
+import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import puppeteer from 'puppeteer-core';
+import {Chess} from 'chess.js';
+
+const ROOT = new URL('../../', import.meta.url).pathname;
+const PAGE = join(ROOT, 'build-web');
+const ARTEFACTS = join(PAGE, 'test-artefacts');
+const MATE_IN_TWO = '7k/8/8/8/8/8/R7/1R4K1 w - - 0 1';
+
+// Starts web/serve.mjs on a free port; resolves to {address, process}.
+function serve(...options) {
+  return new Promise((resolve, reject) => {
+    const server = spawn(process.execPath, [join(ROOT, 'web/serve.mjs'), '--root', PAGE, '--port', '0', ...options]);
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const found = text.match(/at (http:\/\/localhost:\d+\/)/);
+      if (found) resolve({address: found[1], process: server});
+    });
+    server.on('exit', (code) => reject(new Error('the server ended (' + code + '): ' + text)));
+  });
+}
+
+let browser;
+let profile;
+const servers = {};
+
+before(async () => {
+  mkdirSync(ARTEFACTS, {recursive: true});
+  servers.isolated = await serve();
+  servers.plain = await serve('--no-isolation');
+  profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      '--user-data-dir=' + profile],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const server of Object.values(servers)) server.process.kill();
+  if (profile) rmSync(profile, {recursive: true, force: true});
+});
+
+// A fresh page (its own local storage) with the engine ready.
+async function openPage(server = servers.isolated) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.setViewport({width: 1100, height: 900});
+  await page.goto(server.address);
+  await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+  return page;
+}
+
+const data = (page, name) => page.evaluate((key) => document.body.dataset[key], name);
+const text = (page, id) => page.$eval('#' + id, (element) => element.textContent);
+
+async function clickSquare(page, square) {
+  const rect = await page.$(`#board rect[data-square="${square}"]`);
+  const box = await rect.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// The page's game as UCI moves.
+const pageMoves = (page) => page.$$eval('#moves .move', (spans) => spans.map((span) => span.dataset.uci));
+
+async function setMode(page, mode) {
+  await page.click(mode === 'play' ? '#mode-play' : '#mode-analyse');
+}
+
+async function loadFen(page, fen) {
+  await page.$eval('#fen', (box, value) => (box.value = value), fen);
+  await page.click('#fen-load');
+}
+
+// The user's move by two clicks; a promotion takes the queen in the dialog.
+async function playByClicks(page, move) {
+  await page.waitForFunction(() => document.body.dataset.input === 'on', {timeout: 20000});
+  await clickSquare(page, move.from);
+  await clickSquare(page, move.to);
+  if (move.promotion) {
+    const queen = await page.waitForSelector('.promotion-dialog-button-group[data-piece$="q"]', {timeout: 5000});
+    await queen.click();
+  }
+}
+
+// Waits until the page's game has at least count half-moves or has ended.
+async function waitForPlies(page, count, timeout = 20000) {
+  await page.waitForFunction(
+    (plies) => Number(document.body.dataset.plies) >= plies || document.body.dataset.result !== '',
+    {timeout}, count);
+}
+
+describe('playing', () => {
+  test('a game by clicks until it ends or 30 moves are played, every engine move legal', async () => {
+    const page = await openPage();
+    await page.select('#move-time', '200');
+    let seed = 12345;
+    const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const referee = new Chess();
+    let played = 0;
+    while (played < 30 && !referee.isGameOver()) {
+      const move = referee.moves({verbose: true})[Math.floor(random() * referee.moves().length)];
+      await playByClicks(page, move);
+      referee.move(move);
+      try {
+        await waitForPlies(page, referee.history().length + 1);
+      } catch (error) {
+        await page.screenshot({path: join(ARTEFACTS, 'game-stuck.png')});
+        throw new Error(`no reply after ${move.lan} (${played} moves): ${await pageMoves(page)} ${await data(page, 'input')} ${await text(page, 'status')}`);
+      }
+      const moves = await pageMoves(page);
+      assert.equal(moves[referee.history().length - 1], move.lan, 'the page took the clicked move');
+      // The engine's answer, when there is one, must be legal where it was played.
+      if (moves.length > referee.history().length) {
+        const reply = moves[referee.history().length];
+        assert.doesNotThrow(() => referee.move({from: reply.slice(0, 2), to: reply.slice(2, 4), promotion: reply[4]}),
+          'engine move ' + reply + ' is legal in ' + referee.fen());
+      }
+      assert.equal(await data(page, 'fen'), referee.fen());
+      played++;
+    }
+    if (referee.isGameOver()) assert.notEqual(await data(page, 'result'), '');
+    assert.deepEqual(page.errors, []);
+    await page.screenshot({path: join(ARTEFACTS, 'game.png')});
+  });
+
+  test('take-back returns to the user\'s turn; new game and a reload keep what the user chose', async () => {
+    const page = await openPage();
+    await page.select('#move-time', '200');
+    await page.select('#strength', '1200');
+    await playByClicks(page, {from: 'e2', to: 'e4'});
+    await waitForPlies(page, 2);
+    await playByClicks(page, {from: 'd2', to: 'd4'});
+    await waitForPlies(page, 4);
+    const before = await pageMoves(page);
+    await page.click('#take-back');
+    await waitForPlies(page, 2);
+    assert.deepEqual(await pageMoves(page), before.slice(0, 2));
+    assert.match(await text(page, 'status'), /Your move/);
+    // The game and the settings survive a reload.
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    assert.deepEqual(await pageMoves(page), before.slice(0, 2));
+    assert.equal(await page.$eval('#move-time', (select) => select.value), '200');
+    assert.equal(await page.$eval('#strength', (select) => select.value), '1200');
+    await page.click('#new-game');
+    assert.deepEqual(await pageMoves(page), []);
+  });
+
+  test('stored settings the page does not offer fall back to its own; the stored game stays', async () => {
+    const page = await openPage();
+    await page.evaluate(() => localStorage.setItem('quorvel.page', JSON.stringify({
+      startFen: 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1',
+      moves: ['e2e4'],
+      settings: {strength: 1234, moveTime: '200', human: 'x', multiPv: 9, level: 200},
+    })));
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    const controls = await page.evaluate(() => ['strength', 'move-time', 'colour', 'multipv'].map(
+      (id) => document.getElementById(id).value));
+    assert.deepEqual(controls, ['0', '500', 'w', '2']);
+    // White is the user's side again, so the engine answers e4.
+    await waitForPlies(page, 2);
+    assert.equal((await pageMoves(page))[0], 'e2e4');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test('playing Black: the engine opens, the board is flipped', async () => {
+    const page = await openPage();
+    await page.select('#move-time', '200');
+    await page.select('#colour', 'b');
+    await waitForPlies(page, 1);
+    const [first] = await pageMoves(page);
+    assert.doesNotThrow(() => new Chess().move({from: first.slice(0, 2), to: first.slice(2, 4)}));
+    const a1 = await (await page.$('#board rect[data-square="a1"]')).boundingBox();
+    const h8 = await (await page.$('#board rect[data-square="h8"]')).boundingBox();
+    assert.ok(a1.y < h8.y, 'a1 is at the top');
+  });
+
+  test('at Elo 800 the engine answers with legal moves long before its 10 s a move are up', async () => {
+    const page = await openPage();
+    await page.select('#move-time', '10000');
+    await page.select('#strength', '800');
+    // Playing Black: the engine opens at once.
+    await page.select('#colour', 'b');
+    const referee = new Chess();
+    // At full strength the engine would think for the whole 10 s; the
+    // level's node budget ends its search within milliseconds.
+    await waitForPlies(page, 1, 5000);
+    const [first] = await pageMoves(page);
+    assert.doesNotThrow(() => referee.move({from: first.slice(0, 2), to: first.slice(2, 4), promotion: first[4]}),
+      'engine move ' + first + ' is legal');
+    const reply = referee.moves({verbose: true})[0];
+    await playByClicks(page, reply);
+    referee.move(reply);
+    await waitForPlies(page, 3, 5000);
+    const second = (await pageMoves(page))[2];
+    assert.doesNotThrow(() => referee.move({from: second.slice(0, 2), to: second.slice(2, 4), promotion: second[4]}),
+      'engine move ' + second + ' is legal in ' + referee.fen());
+    assert.deepEqual(page.errors, []);
+    await page.waitForFunction(() => document.body.dataset.input === 'on', {timeout: 5000});
+    await page.screenshot({path: join(ARTEFACTS, 'level-game.png')});
+  });
+
+  test('a Polyglot book the user picks is loaded into the worker and played from', async (t) => {
+    const book = '/usr/share/games/gnuchess/book.bin';
+    if (!existsSync(book)) return t.skip('no ' + book + ' (package gnuchess-book)');
+    const page = await openPage();
+    await page.select('#move-time', '200');
+    const input = await page.$('#book-file');
+    await input.uploadFile(book);
+    await page.waitForFunction(() => document.getElementById('engine-messages').textContent.includes('Polyglot entries'),
+      {timeout: 20000});
+    await playByClicks(page, {from: 'e2', to: 'e4'});
+    await waitForPlies(page, 2);
+    assert.match(await text(page, 'engine-messages'), /book move \w+ weight \d+/);
+  });
+});
+
+// Clicks Stop and measures in the page the milliseconds until the analysis
+// shows as stopped (the engine's bestmove arrived).
+const stopAnalysis = (page) => page.evaluate(async () => {
+  const state = document.getElementById('analysis-state');
+  const start = performance.now();
+  document.getElementById('analyse-stop').click();
+  while (state.dataset.state !== 'stopped') await new Promise((resolve) => setTimeout(resolve, 5));
+  return performance.now() - start;
+});
+
+describe('analysis', () => {
+  test('the depth grows, several lines in SAN, and a stop ends it within 0.5 s', async (t) => {
+    const page = await openPage();
+    await setMode(page, 'analyse');
+    await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 3);
+    const early = Number(await page.$eval('#lines', (list) => list.dataset.depth));
+    await page.waitForFunction((depth) => Number(document.getElementById('lines').dataset.depth) > depth,
+      {timeout: 20000}, early);
+    const lines = await page.$$eval('#lines li', (items) => items.map((item) => item.textContent));
+    assert.equal(lines.length, 2);
+    for (const line of lines) assert.match(line, /^[+-]?\d+\.\d\d ?depth \d+: 1\. [NBRQKa-h]/);
+    await page.screenshot({path: join(ARTEFACTS, 'board.png')});
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const took = await stopAnalysis(page);
+    t.diagnostic('stopped after ' + Math.round(took) + ' ms');
+    assert.ok(took < 500, 'stopped after ' + took + ' ms');
+  });
+
+  test('a mate in two is found and shown as #2', async () => {
+    const page = await openPage();
+    await setMode(page, 'analyse');
+    await loadFen(page, MATE_IN_TWO);
+    await page.waitForFunction(() => [...document.querySelectorAll('#lines li')].some(
+      (item) => item.dataset.score === 'mate 2'), {timeout: 20000});
+    const best = await page.$eval('#lines li', (item) => item.textContent);
+    assert.match(best, /^#2 ?depth \d+: 1\. R/);
+  });
+
+  test('the one-thread build on a page that is not isolated analyses and stops within 0.5 s', async (t) => {
+    const page = await openPage(servers.plain);
+    assert.match(await text(page, 'engine-state'), /one thread/);
+    await setMode(page, 'analyse');
+    await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 6, {timeout: 20000});
+    const took = await stopAnalysis(page);
+    t.diagnostic('stopped after ' + Math.round(took) + ' ms');
+    assert.ok(took < 500, 'stopped after ' + took + ' ms');
+  });
+});
+
+describe('positions and games from text', () => {
+  test('a FEN loads; a malformed one gets a message and leaves the game as it was', async () => {
+    const page = await openPage();
+    await setMode(page, 'analyse');
+    await loadFen(page, MATE_IN_TWO);
+    assert.equal(await data(page, 'fen'), MATE_IN_TWO);
+    for (const bad of ['8/8/8 w - - 0 1', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1',
+      '7k/8/8/8/8/8/8/R3K2R b KQ - 0 1 extra', '7k/7R/8/8/8/8/8/4K3 w - - 0 1']) {
+      await loadFen(page, bad);
+      assert.match(await text(page, 'fen-message'), /^Not loaded: /, bad);
+      assert.equal(await data(page, 'fen'), MATE_IN_TWO, bad);
+    }
+  });
+
+  test('a PGN loads with its moves; a malformed one gets a message; Copy writes the game', async () => {
+    const page = await openPage();
+    await setMode(page, 'analyse');
+    await page.$eval('#pgn', (box) => (box.value = '[Event "x"]\n\n1. e4 e5 2. Nf3 Nc6 3. Bb5 *'));
+    await page.click('#pgn-load');
+    assert.deepEqual(await pageMoves(page), ['e2e4', 'e7e5', 'g1f3', 'b8c6', 'f1b5']);
+    await page.$eval('#pgn', (box) => (box.value = '1. e4 e5 2. Ke3 *'));
+    await page.click('#pgn-load');
+    assert.match(await text(page, 'pgn-message'), /^Not loaded: /);
+    assert.equal((await pageMoves(page)).length, 5);
+    await page.click('#pgn-copy');
+    assert.match(await page.$eval('#pgn', (box) => box.value), /1\. e4 e5 2\. Nf3 Nc6 3\. Bb5/);
+  });
+});
+
+test('without WebAssembly the page says so instead of showing a board', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => {
+    delete globalThis.WebAssembly;
+  });
+  await page.goto(servers.isolated.address);
+  assert.equal(await page.$eval('#unsupported', (note) => note.hidden), false);
+  assert.match(await text(page, 'unsupported'), /WebAssembly/);
+  assert.equal(await page.$eval('#app', (app) => app.hidden), true);
+});
