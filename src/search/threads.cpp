@@ -261,7 +261,7 @@ void MainIterationStarts(int k) {
 
 bool HelpersStopped() { return helperStop.load(std::memory_order_relaxed) != 0; }
 
-bool IterationTakenOver() { return takenOverFrom >= 0; }
+bool IterationTakenOver() { return Searcher().helperIndex == 0 && takenOverFrom >= 0; }
 
 bool TakeFinishedIteration(FinishedIteration& taken) {
   if (takenOverFrom < 0) return false;

@@ -62,8 +62,8 @@ bool HelpersStopped();
 // so, taken is the helper's iteration and the main thread's stop level is
 // what it was before the cut (0 when nothing else stopped it).
 bool TakeFinishedIteration(FinishedIteration& taken);
-// Whether the main thread's running iteration has been cut off for a
-// helper's finished one.
+// Whether the running thread is the main thread and its iteration has been
+// cut off for a helper's finished one.
 bool IterationTakenOver();
 
 // The nodes of the running (or last) search over every thread.
