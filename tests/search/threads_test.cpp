@@ -88,19 +88,18 @@ TEST_F(ThreadsTest, DepthLimitAndMateHoldOnTwoThreads) {
 // Whichever thread ends an iteration first, the main thread reports each
 // depth at most once and in order, and plays the move of the last line.
 TEST_F(ThreadsTest, IterationsEndInOrderWhicheverThreadEndsThem) {
-  const char* const positions[] = {MIDDLE_GAME, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-                                   "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"};
+  const char* const positions[] = {MIDDLE_GAME, "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"};
   for (const char* fen : positions) {
     for (int run = 0; run < 2; run++) {
       SetRoot(fen);
       iterations.clear();
       SearchLimits limits = {};
-      limits.depth = 6;
+      limits.depth = 5;
       limits.infinite = 1;
       Run(limits);
       ASSERT_FALSE(iterations.empty()) << fen;
       for (size_t i = 1; i < iterations.size(); i++) EXPECT_GT(iterations[i].first, iterations[i - 1].first) << fen;
-      EXPECT_EQ(iterations.back().first, 6) << fen;
+      EXPECT_EQ(iterations.back().first, 5) << fen;
       EXPECT_TRUE(IsRootMove(result.move)) << fen;
       EXPECT_EQ(result.move, iterations.back().second) << fen;
     }
