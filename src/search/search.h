@@ -72,9 +72,11 @@ struct SearchState {
 extern PER_THREAD constinit SearchState searchState;
 inline SearchState& Searcher() { return ThisThread(searchState); }
 
-// The main thread's node count reached nodeLimit: with no helpers the
-// search stops; with helpers it stops once the nodes of every thread reach
-// the limit of the search, else nodeLimit moves on by a share of the rest.
+// The running thread's node count reached nodeLimit: with no helpers the
+// search stops. With helpers, nodeLimit is also the thread's next look at
+// the other threads: the search stops once the nodes of every thread reach
+// the limit of the search, else the thread looks at the others' iterations
+// and nodeLimit moves on.
 void NodeLimitReached();
 
 // Counts the node just entered: polls the input every pollnodes + 1 nodes

@@ -16,6 +16,7 @@
 #include "search/hash.h"
 #include "search/level.h"
 #include "search/tableline.h"
+#include "search/threads.h"
 #include "search/timectl.h"
 
 static const int FULL_WINDOW = 65200;
@@ -95,6 +96,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
     boundScore = v;
   }
 
+  if (IterationTakenOver()) return Searcher().lastRootScore;  // the helper's result replaces it
   if (Thread().endSearch != 0) {
     // A stop cut the iteration off. The root move it was searching has no
     // score or line to trust, nor has a window that failed without its
@@ -311,6 +313,23 @@ static SearchResult LevelResult(int elo, SearchResult result, const Board& root)
   return result;
 }
 
+// Makes a helper's finished iteration the main thread's: its line, score
+// and best root move. False (the main thread's own cut-off iteration
+// stands) when its move is not one of the root moves.
+static bool AdoptIteration(const FinishedIteration& taken) {
+  SearchState& searcher = Searcher();
+  if (taken.line.count == 0) return false;
+  for (int i = 0; i < searcher.rootMoveCount; i++)
+    if (searcher.rootMoves[i] == taken.line.moves[0]) {
+      searcher.bestRoot = i;
+      searcher.rootLine = taken.line;
+      searcher.lastRootScore = taken.score;
+      searcher.rootDepth = 10 * taken.depth;
+      return true;
+    }
+  return false;
+}
+
 void SearchPosition(const SearchLimits& limits) {
   const int mode = limits.mode;
   if (limits.adjudicate && CheckGameEnd(mainBoard)) {
@@ -374,7 +393,7 @@ void SearchPosition(const SearchLimits& limits) {
   Thread().endSearch = 0;
   Searcher().nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
-  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth);
+  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth, lines == 1);
 
   int v = 0;
   double elapsed = 0;
@@ -383,8 +402,15 @@ void SearchPosition(const SearchLimits& limits) {
   Searcher().effectiveBranching = 1.0;
   for (int k = 1; k <= maxDepth; k++) {
     Thread().inSearch = k;
+    MainIterationStarts(k);
     v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
     elapsed = ElapsedSince(Thread().searchStartTime);
+    FinishedIteration taken;
+    if (TakeFinishedIteration(taken) && AdoptIteration(taken)) {
+      k = taken.depth;
+      v = taken.score;
+      ReportThinking(THINKING_ITERATION, k, elapsed, v, Searcher().rootLine, board);
+    }
     // Only an iteration that ended by itself is kibitzed.
     if (!Thread().inPonder && Thread().endSearch == 0)
       ReportThinking(THINKING_KIBITZ, Searcher().rootDepth / 10, elapsed, v, Searcher().rootLine, board);
@@ -428,23 +454,20 @@ void SearchPosition(const SearchLimits& limits) {
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
 }
 
-// Depths a helper leaves out, so that the helpers spread over the
-// iterations: helper i skips iteration k when ((k + phase) / size) is odd,
-// the size and phase of row (i - 1) % 20.
-static const int SKIP_SIZE[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-static const int SKIP_PHASE[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
-
-void HelperSearch(Board& board, int maxDepth, int index) {
+void HelperSearch(Board& board, int maxDepth) {
   for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 11;
   memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
   Searcher().killerPly = 0;
-  const int row = (index - 1) % 20;
-  for (int k = 1; k <= maxDepth; k++) {
-    if (k > 1 && ((k + SKIP_PHASE[row]) / SKIP_SIZE[row]) % 2 == 1) continue;
+  for (int k = 1; k <= maxDepth; k = NextHelperIteration(k)) {
     Thread().inSearch = k;
     RootSearch(k, board);
-    if (Thread().endSearch != 0) break;
+    if (Thread().endSearch != 0) {
+      if (HelpersStopped()) break;
+      Thread().endSearch = 0;  // the main thread went past it
+      continue;
+    }
+    OfferFinishedIteration(k);
     PromoteBestRootMove();
   }
   Thread().inSearch = 0;

@@ -12,9 +12,12 @@
 // Searcher() (search/search.h).
 
 int RootSearch(int k, Board& board);
-// The iterative deepening of helper thread index on its copy of the root
-// (rootMoves set), for at most maxDepth iterations or until its stop.
-void HelperSearch(Board& board, int maxDepth, int index);
+// The iterative deepening of a helper thread on its copy of the root
+// (rootMoves set), for at most maxDepth iterations or until its stop. Each
+// iteration is one deeper than its last and never behind the main thread's;
+// one the main thread has gone past is cut off, and one it ends by itself
+// is offered to the main thread.
+void HelperSearch(Board& board, int maxDepth);
 
 // Hands a thinking report of the main thread to the installed hook; the
 // nodes are those of every thread, the line is continued from the table

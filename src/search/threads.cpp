@@ -18,6 +18,9 @@
 
 // A helper polls its stop this often (nodes - 1): well under a millisecond.
 static const int HELPER_POLL_NODES = 1023;
+// While helpers run, every thread looks at the others' progress (and at a
+// node limit) this often, in nodes.
+static const uint64_t CHECK_NODES = 1024;
 // A deep search recurses far; every helper gets as much stack as the main
 // thread usually has, and more.
 static const size_t HELPER_STACK_BYTES = 16u << 20;
@@ -60,6 +63,22 @@ static std::atomic<int> helperStop{0};
 // The node limit of the whole search (all threads), UINT64_MAX for none;
 // set while the helpers are idle.
 static uint64_t searchNodeLimit = UINT64_MAX;
+// Whether a search on several threads runs: then every thread's node limit
+// is its next look at the others (set while the helpers are idle).
+static bool sharedSearch = false;
+// Whether a helper's finished iteration ends the main thread's own.
+static bool takeOverAllowed = false;
+
+// The iteration the main thread searches, and the deepest one a helper has
+// finished in this search (0 for none): its result is kept in
+// finishedIteration under finishedLock.
+static std::atomic<int> mainIteration{0};
+static std::atomic<int> finishedDepth{0};
+static std::mutex* finishedLock = nullptr;
+static FinishedIteration finishedIteration;
+// The main thread's own: the stop level its iteration had when it was cut
+// off for a helper's (-1 while it is not).
+static int takenOverFrom = -1;
 // The main thread's node count.
 static const uint64_t* mainNodes = nullptr;
 
@@ -103,7 +122,7 @@ static void HelperMain(void* argument) {
     Thread().endSearch = helperStop.load(std::memory_order_relaxed) ? 3 : 0;
     Thread().pollnodes = HELPER_POLL_NODES;
     Thread().searchStartTime = 0;
-    if (Thread().endSearch == 0) HelperSearch(board, maxDepth, helper.index);
+    if (Thread().endSearch == 0) HelperSearch(board, maxDepth);
 
     lock.lock();
     helper.running = false;
@@ -135,6 +154,7 @@ int SetSearchThreads(int count) {
     jobGiven = new std::condition_variable;
     helperIdle = new std::condition_variable;
     job = new HelperJob();
+    finishedLock = new std::mutex;
   }
   StopHelpers();
   const int wanted = count - 1;
@@ -156,19 +176,27 @@ int SetSearchThreads(int count) {
   return helperCount + 1;
 }
 
-void StartHelpers(const Board& board, int maxDepth) {
+// How many nodes a thread searches before it looks at the others again:
+// CHECK_NODES, or its share of what is left of a node limit, so that the
+// limit holds to a node or so.
+static uint64_t NodesToNextCheck(uint64_t total) {
+  if (searchNodeLimit == UINT64_MAX) return CHECK_NODES;
+  const uint64_t share = (searchNodeLimit - total) / (uint64_t)SearchThreads();
+  return share < 1 ? 1 : share < CHECK_NODES ? share : CHECK_NODES;
+}
+
+void StartHelpers(const Board& board, int maxDepth, bool takeOver) {
   if (helperCount == 0) return;
   mainNodes = &Thread().nodes;
   __atomic_store_n(&Thread().nodes, 0, __ATOMIC_RELAXED);  // counted from here on by every thread
-  // The node limit is shared out: each thread looks at the sum each time its
-  // own count reaches its share.
-  uint64_t share = UINT64_MAX;
-  if (Searcher().nodeLimit != UINT64_MAX) {
-    searchNodeLimit = Searcher().nodeLimit;
-    share = Searcher().nodeLimit / (uint64_t)SearchThreads();
-    if (share == 0) share = 1;
-    Searcher().nodeLimit = share;
-  }
+  searchNodeLimit = Searcher().nodeLimit;
+  sharedSearch = true;
+  takeOverAllowed = takeOver;
+  takenOverFrom = -1;
+  mainIteration.store(0, std::memory_order_relaxed);
+  finishedDepth.store(0, std::memory_order_relaxed);
+  const uint64_t share = NodesToNextCheck(0);
+  Searcher().nodeLimit = share;
   // The helpers read the table's divisor: it is renewed here, not by them.
   if (hashDivisor.divisor != hashEntries) RenewHashDivisor();
   {
@@ -203,6 +231,7 @@ void StopHelpers() {
   });
   helpersRunning = false;
   searchNodeLimit = UINT64_MAX;
+  sharedSearch = false;
 }
 
 uint64_t SearchedNodes() {
@@ -211,8 +240,59 @@ uint64_t SearchedNodes() {
   return total;
 }
 
+void OfferFinishedIteration(int depth) {
+  if (depth < mainIteration.load(std::memory_order_relaxed) || Searcher().rootLine.count == 0) return;
+  std::lock_guard<std::mutex> lock(*finishedLock);
+  if (depth <= finishedDepth.load(std::memory_order_relaxed)) return;
+  finishedIteration.depth = depth;
+  finishedIteration.score = Searcher().lastRootScore;
+  finishedIteration.line = Searcher().rootLine;
+  finishedDepth.store(depth, std::memory_order_release);
+}
+
+int NextHelperIteration(int depth) {
+  const int main = mainIteration.load(std::memory_order_relaxed);
+  return depth + 1 > main ? depth + 1 : main;
+}
+
+void MainIterationStarts(int k) {
+  if (sharedSearch) mainIteration.store(k, std::memory_order_relaxed);
+}
+
+bool HelpersStopped() { return helperStop.load(std::memory_order_relaxed) != 0; }
+
+bool IterationTakenOver() { return Searcher().helperIndex == 0 && takenOverFrom >= 0; }
+
+bool TakeFinishedIteration(FinishedIteration& taken) {
+  if (takenOverFrom < 0) return false;
+  {
+    std::lock_guard<std::mutex> lock(*finishedLock);
+    taken = finishedIteration;
+  }
+  Thread().endSearch = takenOverFrom;
+  takenOverFrom = -1;
+  return true;
+}
+
+// The main thread's look at the helpers: an iteration a helper finished
+// first cuts its own off. The iteration it starts is known from here on.
+static void MainThreadCheck() {
+  const int k = Thread().inSearch;
+  if (!takeOverAllowed || takenOverFrom >= 0 || Thread().endSearch == 3) return;
+  if (finishedDepth.load(std::memory_order_acquire) < k) return;
+  takenOverFrom = Thread().endSearch;
+  Thread().endSearch = 3;
+
+}
+
+// A helper's look at the main thread: an iteration the main thread has
+// gone past is cut off, and the helper goes on with a deeper one.
+static void HelperCheck() {
+  if (Thread().inSearch < mainIteration.load(std::memory_order_relaxed)) Thread().endSearch = 3;
+}
+
 void NodeLimitReached() {
-  if (searchNodeLimit == UINT64_MAX) {
+  if (!sharedSearch) {
     Thread().endSearch = 3;
     return;
   }
@@ -223,6 +303,9 @@ void NodeLimitReached() {
     Thread().endSearch = 3;
     return;
   }
-  const uint64_t share = (searchNodeLimit - total) / (uint64_t)SearchThreads();
-  Searcher().nodeLimit = Thread().nodes + (share > 0 ? share : 1);
+  if (Searcher().helperIndex == 0)
+    MainThreadCheck();
+  else
+    HelperCheck();
+  Searcher().nodeLimit = Thread().nodes + NodesToNextCheck(total);
 }

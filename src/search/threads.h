@@ -4,12 +4,16 @@
 // its own iterative deepening and its own copy of the search's state (the
 // per-thread records Thread(), Attacks() and Searcher()), and shares
 // only the transposition table; what it stores there steers the main thread.
+// A helper searches the main thread's iteration or a deeper one; when it
+// ends an iteration first, the main thread takes that iteration's result
+// as its own and goes on with the next one.
 // Uses the base, board, moves and search layers.
 #pragma once
 
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/search.h"
 
 constexpr int MAX_SEARCH_THREADS = 64;
 
@@ -27,11 +31,40 @@ int SetSearchThreads(int count);
 
 // Starts every helper on the root position board, whose moves are
 // rootMoves, for at most maxDepth iterations. The game record up to the
-// root and the main thread's node limit are shared out to them.
-void StartHelpers(const Board& board, int maxDepth);
+// root and the main thread's node limit are shared out to them. With
+// takeOver set, an iteration a helper finishes first ends the main thread's
+// own (see TakeFinishedIteration).
+void StartHelpers(const Board& board, int maxDepth, bool takeOver);
 // Stops the helpers and returns once every one of them is idle. Does
 // nothing when none runs.
 void StopHelpers();
+
+// An iteration a helper searched to its end: its depth (plies), score and
+// line.
+struct FinishedIteration {
+  int depth;
+  int score;
+  Line line;
+};
+
+// In a helper, after iteration depth ended by itself: offers its score and
+// line (Searcher().lastRootScore, rootLine) to the main thread.
+void OfferFinishedIteration(int depth);
+// The iteration a helper is to search next, after its iteration depth
+// (ended or cut off): one further, and never behind the main thread.
+int NextHelperIteration(int depth);
+// In the main thread: its iteration k begins.
+void MainIterationStarts(int k);
+// In a helper: whether the search is over (not just its iteration cut off).
+bool HelpersStopped();
+// In the main thread, after its iteration came back: whether it was cut off
+// because a helper had finished that iteration or a deeper one first. If
+// so, taken is the helper's iteration and the main thread's stop level is
+// what it was before the cut (0 when nothing else stopped it).
+bool TakeFinishedIteration(FinishedIteration& taken);
+// Whether the running thread is the main thread and its iteration has been
+// cut off for a helper's finished one.
+bool IterationTakenOver();
 
 // The nodes of the running (or last) search over every thread.
 uint64_t SearchedNodes();

@@ -3,6 +3,8 @@
 // helper as well.
 #include <chrono>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "search/threads.h"
 #include "search_fixture.h"
@@ -14,9 +16,12 @@ struct ThreadsTest : SearchFixture {
   static int lastDepth;
   static int polls;
   static int stopAtPoll;
+  static std::vector<std::pair<int, Move>> iterations;  // depth and first move of each ended iteration
   static void TakeResult(const SearchResult& r) { result = r; }
   static void Collect(const ThinkingReport& report) {
-    if (report.kind == THINKING_ITERATION) lastDepth = report.ply;
+    if (report.kind != THINKING_ITERATION) return;
+    lastDepth = report.ply;
+    iterations.push_back({report.ply, report.line->count > 0 ? report.line->moves[0] : 0});
   }
   static void StopAfterPolls() {
     if (++polls == stopAtPoll) StopSearch();
@@ -30,6 +35,7 @@ struct ThreadsTest : SearchFixture {
     lastDepth = 0;
     polls = 0;
     stopAtPoll = 0;
+    iterations.clear();
     thinkingHook = Collect;
     ThisThread(inputPoll) = nullptr;
   }
@@ -53,6 +59,7 @@ SearchResult ThreadsTest::result;
 int ThreadsTest::lastDepth;
 int ThreadsTest::polls;
 int ThreadsTest::stopAtPoll;
+std::vector<std::pair<int, Move>> ThreadsTest::iterations;
 
 const char* const MIDDLE_GAME = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP2BPPP/R2QKB1R w KQ -";
 
@@ -76,6 +83,27 @@ TEST_F(ThreadsTest, DepthLimitAndMateHoldOnTwoThreads) {
   EXPECT_GT(total, Thread().nodes);
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(SearchedNodes(), total);
+}
+
+// Whichever thread ends an iteration first, the main thread reports each
+// depth at most once and in order, and plays the move of the last line.
+TEST_F(ThreadsTest, IterationsEndInOrderWhicheverThreadEndsThem) {
+  const char* const positions[] = {MIDDLE_GAME, "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"};
+  for (const char* fen : positions) {
+    for (int run = 0; run < 2; run++) {
+      SetRoot(fen);
+      iterations.clear();
+      SearchLimits limits = {};
+      limits.depth = 5;
+      limits.infinite = 1;
+      Run(limits);
+      ASSERT_FALSE(iterations.empty()) << fen;
+      for (size_t i = 1; i < iterations.size(); i++) EXPECT_GT(iterations[i].first, iterations[i - 1].first) << fen;
+      EXPECT_EQ(iterations.back().first, 5) << fen;
+      EXPECT_TRUE(IsRootMove(result.move)) << fen;
+      EXPECT_EQ(result.move, iterations.back().second) << fen;
+    }
+  }
 }
 
 TEST_F(ThreadsTest, NodeLimitCountsEveryThread) {
