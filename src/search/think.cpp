@@ -269,6 +269,14 @@ static void KeepSearchMoves(const Move* searchMoves) {
   Searcher().rootMoveCount = kept;
 }
 
+// Where move m stands in the root's move list, -1 when it is not there.
+static int RootMoveIndex(Move m) {
+  const SearchState& searcher = Searcher();
+  for (int i = 0; i < searcher.rootMoveCount; i++)
+    if (searcher.rootMoves[i] == m) return i;
+  return -1;
+}
+
 // The lines of the last whole iteration of a search at a playing level,
 // best first, that the level chooses from.
 struct LevelLines {
@@ -304,8 +312,8 @@ static SearchResult LevelResult(int elo, SearchResult result, const Board& root)
   result.move = kept.moves[p];
   result.score = kept.scores[p];
   SearchState& searcher = Searcher();
-  for (int i = 0; i < searcher.rootMoveCount; i++)
-    if (searcher.rootMoves[i] == result.move) result.rootIndex = i;
+  const int index = RootMoveIndex(result.move);
+  if (index >= 0) result.rootIndex = index;
   searcher.rootLine = kept.lines[p];
   searcher.multiPvLine = 0;
   Thread().endSearch = 0;
@@ -317,17 +325,14 @@ static SearchResult LevelResult(int elo, SearchResult result, const Board& root)
 // and best root move. False (the main thread's own cut-off iteration
 // stands) when its move is not one of the root moves.
 static bool AdoptIteration(const FinishedIteration& taken) {
+  const int index = taken.line.count > 0 ? RootMoveIndex(taken.line.moves[0]) : -1;
+  if (index < 0) return false;
   SearchState& searcher = Searcher();
-  if (taken.line.count == 0) return false;
-  for (int i = 0; i < searcher.rootMoveCount; i++)
-    if (searcher.rootMoves[i] == taken.line.moves[0]) {
-      searcher.bestRoot = i;
-      searcher.rootLine = taken.line;
-      searcher.lastRootScore = taken.score;
-      searcher.rootDepth = 10 * taken.depth;
-      return true;
-    }
-  return false;
+  searcher.bestRoot = index;
+  searcher.rootLine = taken.line;
+  searcher.lastRootScore = taken.score;
+  searcher.rootDepth = 10 * taken.depth;
+  return true;
 }
 
 void SearchPosition(const SearchLimits& limits) {

@@ -275,14 +275,12 @@ bool TakeFinishedIteration(FinishedIteration& taken) {
 }
 
 // The main thread's look at the helpers: an iteration a helper finished
-// first cuts its own off. The iteration it starts is known from here on.
+// first cuts its own off.
 static void MainThreadCheck() {
-  const int k = Thread().inSearch;
   if (!takeOverAllowed || takenOverFrom >= 0 || Thread().endSearch == 3) return;
-  if (finishedDepth.load(std::memory_order_acquire) < k) return;
+  if (finishedDepth.load(std::memory_order_acquire) < Thread().inSearch) return;
   takenOverFrom = Thread().endSearch;
   Thread().endSearch = 3;
-
 }
 
 // A helper's look at the main thread: an iteration the main thread has
