@@ -60,7 +60,9 @@ TEST(AnalysisProcess, ThinksDeeperAndReportsItsStatus) {
   EngineProcess engine;
   Start(engine, dir);
   Send(engine, {"xboard", "nopost", "analyze"});
-  std::vector<std::string> lines = ReadAvailable(engine, 1000);
+  // 1.3 s here for the second the status must show: on a busy machine the
+  // engine may read "analyze" some way into the wait.
+  std::vector<std::string> lines = ReadAvailable(engine, 1300);
   std::vector<Thinking> thinking = ThinkingOf(lines);
   ASSERT_FALSE(thinking.empty());
   EXPECT_EQ(thinking.front().depth, 1);
@@ -72,7 +74,7 @@ TEST(AnalysisProcess, ThinksDeeperAndReportsItsStatus) {
   std::smatch m;
   ASSERT_TRUE(std::regex_match(status, m, std::regex("stat01: ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) 20 ([a-h][1-8][a-h][1-8])")))
       << status;
-  EXPECT_GE(std::stoi(m[1]), 100);  // centiseconds: more than the second waited
+  EXPECT_GE(std::stoi(m[1]), 100);  // centiseconds: at least a second
   EXPECT_GT(std::stoll(m[2]), 0);
   EXPECT_GE(std::stoi(m[3]), 4);
   EXPECT_LE(std::stoi(m[4]), 19);
