@@ -24,8 +24,11 @@ apt=(apt-get -y -o DPkg::Lock::Timeout=600)
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 step() { echo; echo "### $*"; }
-work=$(mktemp -d /tmp/quorvel-deb-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+# The files of the run stay in build-deb/deb-test/ for diagnosis (the xboard
+# settings and game, the autopkgtest log, the file lists).
+work="$root/build-deb/deb-test"
+rm -rf "$work"
+mkdir -p "$work"
 
 [ "$(id -u)" -eq 0 ] || { echo "deb-test: needs root (it installs and purges the package)"; exit 1; }
 [ -f "$deb" ] || { echo "deb-test: no $1 (make deb builds it)"; exit 1; }
@@ -75,9 +78,9 @@ mkdir -p "$work/xboard/home"
   -settingsFile "$work/xboard/xboardrc" -saveSettingsFile "$work/xboard/xboardrc" -saveSettingsOnExit true \
   -fcp /usr/games/quorvel-user -scp fairymax -mg 1 -tc 0:05 -mps 40 -xexit -popupMoveErrors false \
   -sgf "$work/xboard/game.pgn" >"$work/xboard/out" 2>&1) || fail "xboard exited with status $?"
-sed -n '/^-firstChessProgramNames/,/^}/p' "$work/xboard/xboardrc"
-grep -qx '/usr/games/quorvel-user' "$work/xboard/xboardrc" || fail "xboard did not list the engine (xboard protocol)"
-grep -qx '/usr/games/quorvel-user -fUCI' "$work/xboard/xboardrc" || fail "xboard did not list the engine (UCI)"
+sed -n '/^-firstChessProgramNames/,/^}/p' "$work/xboard/xboardrc" | tee "$work/xboard/engines"
+grep -qx '/usr/games/quorvel-user' "$work/xboard/engines" || fail "xboard did not list the engine (xboard protocol)"
+grep -qx '/usr/games/quorvel-user -fUCI' "$work/xboard/engines" || fail "xboard did not list the engine (UCI)"
 grep -E '^\[(White|Black|Result) ' "$work/xboard/game.pgn"
 grep -q '^\[White "Quorvel 2.26"\]' "$work/xboard/game.pgn" || fail "Quorvel did not play the game under xboard"
 grep -q '^\[Result "\(1-0\|0-1\|1/2-1/2\)"\]' "$work/xboard/game.pgn" || fail "the game under xboard has no result"
