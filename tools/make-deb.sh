@@ -7,8 +7,8 @@
 #   tools/make-deb.sh [ARCH [DIST]]
 # The source tree (without builds, dist/ and version control) is copied to
 # build-deb/ARCH/quorvel and built there with dpkg-buildpackage; its log is
-# build-deb/ARCH/build.log. The package is reproducible: SOURCE_DATE_EPOCH
-# comes from debian/changelog and dpkg-buildflags maps the build folder away.
+# build-deb/ARCH/build.log. The package is reproducible: the dates are the
+# changelog's and dpkg-buildflags maps the build folder away.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 native=$(dpkg --print-architecture)
@@ -23,6 +23,10 @@ rm -rf "$stage"
 mkdir -p "$stage/quorvel"
 tar -C "$root" --exclude-vcs --exclude='./build*' --exclude=./dist --exclude=./node_modules -cf - . |
   tar -C "$stage/quorvel" -xf -
+# Every file dated by the changelog: dpkg clamps only later dates to it, so
+# a source file's own older date (a working tree against a fresh clone)
+# would otherwise reach the package.
+find "$stage/quorvel" -exec touch -h -d "@$(dpkg-parsechangelog -l "$root/debian/changelog" -S Timestamp)" {} +
 cross=()
 [ "$arch" = "$native" ] || cross=(-a "$arch")
 echo "make-deb: dpkg-buildpackage ${cross[*]} (log: $stage/build.log)"
