@@ -100,7 +100,9 @@ step "apt-get remove quorvel"
 "${apt[@]}" remove quorvel 2>&1 | grep -E '^(Removing|Purging|Package)'
 dpkg-query -W -f='${Status}\n' quorvel 2>&1
 step "apt-get purge quorvel"
-"${apt[@]}" purge quorvel 2>&1 | grep -E '^(Removing|Purging|Package)'
+# Without configuration files the removal leaves dpkg nothing to purge: apt
+# then says it knows no such package.
+"${apt[@]}" purge quorvel 2>&1 | grep -E '^(Removing|Purging|Package|E:)'
 dpkg-query -W -f='${Status}\n' quorvel 2>&1 | head -1
 
 step "files left behind"
