@@ -40,7 +40,15 @@
 #   make dist      release archives in dist/: Windows x86-64 (build-win/), Linux
 #                  x86-64 (static, build-static/) and Linux ARM64; each is then
 #                  unpacked and run by tests/dist/check-archives.sh; and the
-#                  page (make web) as quorvel-VERSION-web.zip
+#                  page (make web) as quorvel-VERSION-web.zip, and the Debian
+#                  packages (make deb) for amd64 and arm64
+#
+# The Debian package (debian/; tools/install-deps.sh deb installs its tools):
+#   make deb       dist/quorvel_VERSION_ARCH.deb for this machine, or with
+#                  ARCH=arm64 cross-built, each checked with lintian
+#   make deb-test  as root: builds this machine's package, installs it with
+#                  apt-get, checks it (bench, manual, settings and book, xboard,
+#                  autopkgtest), removes and purges it: no file may be left
 JOBS ?= 2
 PREFIX ?= /usr/local
 DESTDIR ?=
@@ -54,7 +62,7 @@ TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|Quie
 
 .PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
 	web web-deps web-serve web-bench web-test web-dist \
-	windows arm64 test-windows test-arm64 games-windows dist cross-deps
+	windows arm64 test-windows test-arm64 games-windows dist cross-deps deb deb-test
 
 # The Windows engine as the process tests, the game and the match start it.
 WINE_RUN = $(CURDIR)/tools/wine-run
@@ -188,6 +196,23 @@ dist: cross-deps web
 	tools/make-dist.sh dist
 	tests/dist/check-archives.sh dist
 	tools/web-dist.sh dist
+	tools/install-deps.sh deb
+	JOBS=$(JOBS) tools/make-deb.sh amd64 dist
+	JOBS=$(JOBS) tools/make-deb.sh arm64 dist
+
+# The Debian package; the architecture defaults to this machine's.
+DEB_NATIVE = $(shell dpkg --print-architecture 2>/dev/null || echo amd64)
+ARCH ?= $(DEB_NATIVE)
+
+deb:
+	tools/install-deps.sh deb
+	JOBS=$(JOBS) tools/make-deb.sh $(ARCH) dist
+
+deb-test:
+	tools/install-deps.sh
+	tools/install-deps.sh deb
+	JOBS=$(JOBS) tools/make-deb.sh $(DEB_NATIVE) dist
+	tests/deb/deb-test.sh dist/quorvel_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$(DEB_NATIVE).deb
 
 clean:
-	rm -rf build build-debug build-san build-tsan build-fuzz build-web build-win build-arm64 build-static dist
+	rm -rf build build-debug build-san build-tsan build-fuzz build-web build-win build-arm64 build-static build-deb dist

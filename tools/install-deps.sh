@@ -2,7 +2,7 @@
 # Makes sure the Debian packages the tests need are installed. As root it
 # installs what is missing with apt-get; otherwise it prints the command to
 # run and fails. Used by `make test`, `make sanitize` and .ci/run; with
-# package names as arguments (other than "cross") it checks those instead
+# package names as arguments (other than "cross" and "deb") it checks those instead
 # (`make web`: emscripten,
 # `make web-test`: chromium too).
 #   cmake g++ make libgtest-dev   build and unit tests
@@ -18,11 +18,18 @@
 #   g++-aarch64-linux-gnu         the ARM64 engine
 #   qemu-user                     runs it and its unit tests (qemu-aarch64)
 #   file groff-base bsdextrautils xz-utils   the release archives and their test
+# With the argument "deb", the packages of the Debian package (make deb,
+# make deb ARCH=arm64, make deb-test, make dist):
+#   debhelper dpkg-dev devscripts fakeroot   build it (dpkg-buildpackage)
+#   lintian autopkgtest                      check it and run its tests
+#   g++-aarch64-linux-gnu qemu-user          the arm64 package and its bench
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev xboard fairymax xvfb xauth polyglot gnuchess-book man-db pychess)
 if [ "${1:-}" = cross ]; then
   packages+=(g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu qemu-user file groff-base bsdextrautils xz-utils)
+elif [ "${1:-}" = deb ]; then
+  packages+=(debhelper dpkg-dev devscripts fakeroot lintian autopkgtest g++-aarch64-linux-gnu qemu-user)
 elif [ $# -gt 0 ]; then
   packages=("$@")
 fi
