@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/output.h"
+#include "base/poll.h"
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/verify.h"
@@ -38,9 +39,21 @@ static bool SameLine(const Line& a, const Line& b) {
   return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
 }
 
+// Whether a thinking report first looks for waiting input: only in a
+// search of SearchPosition on the main thread, whose poll is the front
+// end's (never while the speed is measured or a test searches directly).
+static bool pollBeforeReport = false;
+
 void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
   SearchState& searcher = Searcher();
   if (!thinkingHook || searcher.helperIndex != 0 || searcher.multiPvLine > searcher.reportedLines) return;
+  // The input is polled every few thousand nodes, and iterations end far
+  // more often than that early on: a command that leaves the position (a new
+  // one, the end of the analysis) may already wait. It acts first, and then
+  // nothing more of this position is shown. One look at the input per line
+  // printed, not per node.
+  if (pollBeforeReport && InputWaitsForPoll() > 0) PollInput();
+  if (positionLeft) return;
   const Line* shown = &line;
   if (kind != THINKING_STOPPED) {
     ContinuedLine& continued = ThisThread(continuedLine);
@@ -346,6 +359,7 @@ void SearchPosition(const SearchLimits& limits) {
 
   Board board = mainBoard;
   const u64 searchedKey = mainBoard.hashkey;
+  positionLeft = 0;
 
   for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 11;
@@ -363,6 +377,7 @@ void SearchPosition(const SearchLimits& limits) {
   } else if (mode == THINK_PLAY) {
     if (limits.probeBook && limits.probeBook()) return;
   }
+  pollBeforeReport = true;
 
   int maxDepth = fixedDepth > 0 ? fixedDepth : MAX_SEARCH_DEPTH;
   if (limits.depth > 0 && limits.depth < maxDepth) maxDepth = limits.depth;
@@ -443,6 +458,7 @@ void SearchPosition(const SearchLimits& limits) {
     PromoteBestRootMove();
   }
   StopHelpers();
+  pollBeforeReport = false;
 
   if (mode == THINK_PLAY) {
     if (ponderMode != 0) ponderMode = 2;

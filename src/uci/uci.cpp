@@ -813,7 +813,10 @@ static void CommandPonderhit(const char*) {
 
 static void CommandQuit(const char*) {
   quitFlag = 1;
-  if (searching) StopSearch();
+  if (searching) {
+    positionLeft = 1;
+    StopSearch();
+  }
 }
 
 static void CommandNewGame(const char*) {
@@ -879,6 +882,9 @@ static void RunCommand(const char* line) {
       waitingLine = line;
       lineWaits = 1;
       holdBestMove = 0;
+      // A new position or game before "stop": nothing more of the old one.
+      if (searching && row != nullptr && (row->action == CommandPosition || row->action == CommandNewGame))
+        positionLeft = 1;
       if (searching) StopSearch();
       return;
     }
