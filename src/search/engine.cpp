@@ -126,8 +126,8 @@ int HashTableFull() {
   return (int)(filled * 1000 / sample);
 }
 
-int MateInMoves(int score, const Line& line) {
-  int plies = PliesToMate(mainBoard, line);
+int MateInMoves(const Board& root, int score, const Line& line) {
+  int plies = PliesToMate(root, line);
   if (plies < 0) {
     // The winner moves last: an odd number of plies when the side to move
     // mates, an even one when it is mated.

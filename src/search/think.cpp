@@ -61,11 +61,16 @@ void ReportThinking(int kind, int ply, double elapsed, int score, const Line& li
       continued.from = line;
       continued.ply = ply;
       continued.root = root.hashkey;
-      ContinueLineFromTable(root, line, ply, continued.shown);
+      // A mate's line goes on to the mate as far as the table knows it: a
+      // table hit (a helper's or an earlier search's) may give the score
+      // of a mate deeper than the iteration.
+      ContinueLineFromTable(root, line, IsMateScore(score) ? MAX_LINE : ply, continued.shown);
     }
     shown = &continued.shown;
   }
-  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine});
+  const int mateMoves = IsMateScore(score) ? MateInMoves(root, score, *shown) : 0;
+  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine,
+                mateMoves});
 }
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
@@ -348,6 +353,20 @@ static bool AdoptIteration(const FinishedIteration& taken) {
   return true;
 }
 
+// Whether iteration k's mate score (Searcher().rootLine's) ends the search.
+// The line must reach the mate on the board, walked on by the table's moves:
+// a mate score that came from the table alone (an earlier search's, or a
+// ponder search's) with no line to it is searched deeper. On several
+// threads a helper's mate reaches the main thread's first iterations
+// through the table, ahead of its own search: those go on until the
+// iteration is as deep as the mate is long in moves, as one thread's own
+// search would, so that every line of a MultiPV search finds its mates.
+static bool MateIsSettled(const Board& root, int k, bool shared) {
+  const int plies = PliesToMate(root, Searcher().rootLine);
+  if (plies < 0) return false;
+  return !shared || k >= (plies + 1) / 2;
+}
+
 void SearchPosition(const SearchLimits& limits) {
   const int mode = limits.mode;
   if (limits.adjudicate && CheckGameEnd(mainBoard)) {
@@ -413,7 +432,8 @@ void SearchPosition(const SearchLimits& limits) {
   Thread().endSearch = 0;
   Searcher().nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
-  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth, lines == 1);
+  const bool sharedSearch = maxDepth > 1 && elo == 0 && SearchThreads() > 1;
+  if (sharedSearch) StartHelpers(board, maxDepth, lines == 1);
 
   int v = 0;
   double elapsed = 0;
@@ -451,7 +471,7 @@ void SearchPosition(const SearchLimits& limits) {
     iterationTimes[1] = elapsed;
     if (++finishedIterations >= 2 && iterationTimes[0] > 0)
       Searcher().effectiveBranching = iterationTimes[1] / iterationTimes[0];
-    if (abs(v) > 30000) {  // a mate: deeper iterations add nothing
+    if (abs(v) > 30000 && MateIsSettled(board, k, sharedSearch)) {  // deeper iterations add nothing
       if (mode == THINK_PONDER) ponderMode = 0;
       break;
     }

@@ -182,7 +182,7 @@ static void MovesText(const Line& line, char* text, size_t size) {
 
 static void ScoreText(int score, const Line& line, char* text, size_t size) {
   if (score > 30000 || score < -30000)
-    snprintf(text, size, "mate %d", MateInMoves(score, line));
+    snprintf(text, size, "mate %d", MateInMoves(mainBoard, score, line));
   else
     snprintf(text, size, "cp %d", score);
 }
@@ -573,11 +573,11 @@ static const char* CheckFen(const char* fen, char* usable) {
     const char* problem = ReadCastlingField(fields[2], strlen(fields[2]), board);
     if (problem) return problem;
   }
+  const u64 backRanks = 0xFF000000000000FFull;
+  if ((board.wPawn | board.bPawn) & backRanks) return "a pawn stands on the first or last rank";
   if (!IsGamePosition(board))
     return PopCount(board.wKing) != 1 || PopCount(board.bKing) != 1 ? "each side needs one king"
                                                                      : "the side not to move is in check";
-  const u64 backRanks = 0xFF000000000000FFull;
-  if ((board.wPawn | board.bPawn) & backRanks) return "a pawn stands on the first or last rank";
   // An en passant square with no pawn that just made the double step is
   // dropped.
   if (board.castleStat & EP_FLAG) {

@@ -216,7 +216,7 @@ void XboardThinking(const ThinkingReport& report) {
   }
   ThinkingReport shown = report;
   if (report.score > MATE_FOUND || report.score < -MATE_FOUND) {
-    const int moves = MateInMoves(report.score, *report.line);
+    const int moves = report.mateMoves;
     shown.score = moves > 0 ? MATE_REPORTED + moves : -(MATE_REPORTED - moves);
   }
   if (report.kind != THINKING_KIBITZ) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -1004,6 +1005,44 @@ TEST(UciThreadsProcess, PlaysAGameWithPondering) {
   // Every move was legal: the whole game is a position the engine takes.
   ASSERT_TRUE(SendLine(engine, "position startpos moves" + moves));
   EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{});
+}
+
+// Two rooks mate in two, each of them first: a helper's mate reaches the
+// main thread's first iteration through the table, and the analysis must
+// still go on to the depth one thread reaches, with both mates on their
+// lines and each line shown to the mate.
+TEST(UciThreadsProcess, MultiPvShowsEveryMateWithItsWholeLine) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUciOnTwoThreads(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name MultiPV value 3"));
+  const std::regex rank(".* multipv ([0-9]+) .*");
+  const std::regex pv(".* pv (.*)");
+  for (int run = 0; run < 20; run++) {
+    Send(engine, {"position startpos", "go infinite"});
+    ReadAvailable(engine, 30);
+    long long sent = NowMs();
+    ASSERT_TRUE(SendLine(engine, "stop"));
+    ASSERT_FALSE(ReadBestMove(engine, sent, 2000).bestmove.empty());
+    Send(engine, {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "go infinite"});
+    const std::vector<std::string> before = ReadAvailable(engine, 150);
+    sent = NowMs();
+    ASSERT_TRUE(SendLine(engine, "stop"));
+    GoResult result = ReadBestMove(engine, sent, 2000);
+    result.lines.insert(result.lines.begin(), before.begin(), before.end());
+    ASSERT_EQ(result.bestmove.substr(0, 4) == "b1b7" || result.bestmove.substr(0, 4) == "a2a7", true)
+        << result.bestmove;
+    // The last line of each rank.
+    std::map<std::string, std::string> last;
+    for (const std::string& line : ScoreLines(result)) last[Field(line, rank)] = line;
+    for (const char* r : {"1", "2"}) {
+      const std::string& line = last[r];
+      EXPECT_EQ(Field(line, SCORE_FIELD), "mate 2") << "run " << run << ": " << line;
+      EXPECT_GE(atoi(Field(line, DEPTH_FIELD).c_str()), 2) << "run " << run << ": " << line;
+      const std::string moves = Field(line, pv);
+      EXPECT_TRUE(moves == "b1b7 h8g8 a2a8" || moves == "a2a7 h8g8 b1b8") << "run " << run << ": " << line;
+    }
+  }
 }
 
 TEST(UciThreadsProcess, QuitDuringASearchEndsTheEngine) {
