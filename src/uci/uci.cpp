@@ -54,7 +54,7 @@ constexpr double CURRMOVE_INTERVAL = 1.0;
 
 // Options, and the defaults "uci" shows (the hash size and book of the rc
 // file, as they were when UCI began).
-static int ownBook = 1;
+static int ownBook = 0;
 static int ponderOption = 0;
 static int moveOverhead = DEFAULT_MOVE_OVERHEAD;
 static int multiPv = 1;
@@ -709,7 +709,7 @@ static void SendOptions() {
   ProtocolLine("option name Hash type spin default %d min 1 max %d", defaultHashMegabytes, HASH_MEGABYTES_MAX);
   ProtocolLine("option name Threads type spin default 1 min 1 max %d", MaxSearchThreads());
   ProtocolLine("option name Ponder type check default false");
-  ProtocolLine("option name OwnBook type check default true");
+  ProtocolLine("option name OwnBook type check default false");
   ProtocolLine("option name BookFile type string default %s",
                defaultBookName[0] == 0 || strcmp(defaultBookName, "off") == 0 ? "<empty>" : defaultBookName);
   ProtocolLine("option name Clear Hash type button");

@@ -139,7 +139,7 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
       "option name Hash type spin default 64 min 1 max 4294",
       "option name Threads type spin default 1 min 1 max " + std::to_string(MaxSearchThreads()),
       "option name Ponder type check default false",
-      "option name OwnBook type check default true",
+      "option name OwnBook type check default false",
       "option name BookFile type string default <empty>",
       "option name Clear Hash type button",
       "option name Move Overhead type spin default 100 min 0 max 5000",
@@ -198,6 +198,7 @@ TEST(UciProcess, OwnBookAnswersFromTheBookFileAtOnce) {
   WriteTextFile(dir.File("book.txt"), "     10e2e4e7e5g1f3\n");
   EngineProcess engine;
   StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name OwnBook value true"));
   ASSERT_TRUE(SendLine(engine, "setoption name BookFile value book.txt"));
   EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{"info string #book book.txt has 1 lines."});
 
@@ -737,7 +738,7 @@ TEST(UciProcess, TheFensMoveNumberIsKept) {
   TempDir dir;
   EngineProcess engine;
   StartUci(engine, dir);
-  ASSERT_TRUE(SendLine(engine, "setoption name BookFile value /usr/share/games/gnuchess/book.bin"));
+  Send(engine, {"setoption name OwnBook value true", "setoption name BookFile value /usr/share/games/gnuchess/book.bin"});
   RepliesBeforeReady(engine);
   const std::string afterE4 = "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 ";
   GoResult early = Go(engine, afterE4 + "1", "go wtime 10000 btime 10000");
@@ -754,7 +755,7 @@ TEST(UciProcess, TheBookAnswersOnlyGameMoves) {
   WriteTextFile(dir.File("book.txt"), "     10e2e4e7e5g1f3\n");
   EngineProcess engine;
   StartUci(engine, dir);
-  ASSERT_TRUE(SendLine(engine, "setoption name BookFile value book.txt"));
+  Send(engine, {"setoption name OwnBook value true", "setoption name BookFile value book.txt"});
   RepliesBeforeReady(engine);
   for (std::string go : {"go wtime 2000 btime 2000 searchmoves a2a3 h2h3", "go depth 3", "go nodes 5000",
                          "go mate 2", "go movetime 300 searchmoves a2a3"}) {
@@ -848,12 +849,12 @@ TEST(UciProcess, UnknownLeadingWordsAreSkippedAndUciShowsDefaults) {
   std::string line;
   ASSERT_TRUE(ReadLine(engine, line, 3000));
   EXPECT_EQ(line, "readyok");
-  Send(engine, {"setoption name Hash value 3", "setoption name OwnBook value false", "setoption name MultiPV value 4",
+  Send(engine, {"setoption name Hash value 3", "setoption name OwnBook value true", "setoption name MultiPV value 4",
                 "setoption name Move Overhead value 300", "uci"});
   std::vector<std::string> handshake;
   ASSERT_EQ(ReadUciUntil(engine, "uciok", &handshake), "uciok");
   EXPECT_TRUE(Contains(handshake, "option name Hash type spin default 64 min 1 max 4294"));
-  EXPECT_TRUE(Contains(handshake, "option name OwnBook type check default true"));
+  EXPECT_TRUE(Contains(handshake, "option name OwnBook type check default false"));
   EXPECT_TRUE(Contains(handshake, "option name MultiPV type spin default 1 min 1 max 16"));
   EXPECT_TRUE(Contains(handshake, "option name Move Overhead type spin default 100 min 0 max 5000"));
   // A line of nothing but unknown words is still refused.
@@ -905,7 +906,8 @@ TEST(UciProcess, Chess960CastlesAsTheKingTakingItsOwnRook) {
   TempDir dir;
   EngineProcess engine;
   StartUci(engine, dir);
-  Send(engine, {"setoption name BookFile value /usr/share/games/gnuchess/book.bin", "setoption name UCI_Chess960 value true"});
+  Send(engine, {"setoption name OwnBook value true", "setoption name BookFile value /usr/share/games/gnuchess/book.bin",
+                "setoption name UCI_Chess960 value true"});
   RepliesBeforeReady(engine);
 
   // White's only legal move is O-O with the king staying on g1.
@@ -939,6 +941,20 @@ TEST(UciProcess, Chess960CastlesAsTheKingTakingItsOwnRook) {
   ASSERT_TRUE(SendLine(engine, "setoption name UCI_Chess960 value false"));
   GoResult booked = Go(engine, "position startpos moves e2e4", "go wtime 60000 btime 60000");
   EXPECT_TRUE(AnyStartsWith(booked.lines, "info string book move")) << booked.bestmove;
+}
+
+// fastchess's compliance check with the engine's default settings, started
+// from the build folder: it reads the source tree's Quorvel.rc and, with
+// gnuchess-book installed, its book. The check reads the score of the last
+// info line after each timed go, so a book move may not answer it.
+TEST(UciProcess, PassesFastchessComplianceWithTheBookInstalled) {
+  SKIP_FOR_WINDOWS_ENGINE("the build folder's binary finds the source tree's settings");
+  if (system("command -v fastchess >/dev/null 2>&1") != 0) GTEST_SKIP() << "fastchess is not installed";
+  TempDir dir;
+  const std::string command = "cd '" + dir.path + "' && HOME='" + dir.path + "' fastchess --compliance '" +
+                              EngineCommand().front() + "' >compliance.out 2>&1";
+  EXPECT_EQ(system(command.c_str()), 0) << ReadTextFile(dir.File("compliance.out"));
+  EXPECT_NE(ReadTextFile(dir.File("compliance.out")).find("Engine passed all compliance checks."), std::string::npos);
 }
 
 // The search on two threads, as a GUI drives it: "go infinite" and "stop",
