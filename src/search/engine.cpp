@@ -102,13 +102,18 @@ void ClearSearchMemory() {
 
 int ResizeHashTable(int megabytes) {
   StopHelpers();
-  uint32_t oldEntries = hashEntries;
-  FreeHashTable();
+  // The new table is had before the old one goes: when the memory cannot be
+  // had, the old table stays as it was (emptied).
+  HashEntry* const oldTable = hashTable;
+  const uint32_t oldEntries = hashEntries;
+  hashTable = nullptr;
   hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / HASH_SIZING_BYTES);
-  int failed = AllocateHashTable();
+  const int failed = AllocateHashTable();
   if (failed) {
+    hashTable = oldTable;
     hashEntries = oldEntries;
-    AllocateHashTable();
+  } else {
+    FreeTableMemory(oldTable);
   }
   ClearHashTable();
   return failed;

@@ -94,6 +94,8 @@ static int bestLineScore = 0;
 // The last info line sent with a score, without its counters: a finished
 // depth that repeats it is not sent again.
 static char lastInfoText[MAX_LINE * 6 + 128];
+// The whole of the last info line sent, time and nodes included.
+static char lastInfoLine[MAX_LINE * 6 + 320];
 static Move searchMoveList[MOVE_LIST_SIZE];
 
 // ---------------------------------------------------------------- input
@@ -189,7 +191,7 @@ static void ScoreText(int score, const Line& line, char* text, size_t size) {
 
 // One info line with a score. A line that says nothing new (the same
 // depth, line rank, score and moves as the last one sent) is dropped unless
-// always is set.
+// always is set; a line the same word for word as the last one, always.
 static void SendInfo(int depth, int selective, int score, int bound, int rank, const Line& line, uint64_t nodeCount,
                      int always) {
   char scoreText[32];
@@ -207,9 +209,16 @@ static void SendInfo(int depth, int selective, int score, int bound, int rank, c
   double elapsed = ElapsedSince(goStartTime);
   long long ms = (long long)(elapsed * 1000);
   uint64_t nps = ms > 0 ? nodeCount * 1000 / (uint64_t)ms : 0;
-  ProtocolLine("info depth %d seldepth %d%s score %s%s time %lld nodes %" PRIu64 " nps %" PRIu64 " hashfull %d%s%s",
-               depth, selective > depth ? selective : depth, rankText, scoreText, boundText, ms, nodeCount, nps,
-               HashTableFull(), line.count > 0 ? " pv " : "", pv);
+  char whole[sizeof lastInfoLine];
+  snprintf(whole, sizeof whole,
+           "info depth %d seldepth %d%s score %s%s time %lld nodes %" PRIu64 " nps %" PRIu64 " hashfull %d%s%s", depth,
+           selective > depth ? selective : depth, rankText, scoreText, boundText, ms, nodeCount, nps, HashTableFull(),
+           line.count > 0 ? " pv " : "", pv);
+  // A line sent again (the last line of a stopped search) only when its
+  // time or nodes have changed: word for word it would say nothing new.
+  if (strcmp(whole, lastInfoLine) == 0) return;
+  strcpy(lastInfoLine, whole);
+  ProtocolLine("%s", whole);
 }
 
 static int bestLineBound = SCORE_EXACT;
@@ -460,6 +469,7 @@ static void CommandGo(const char* args) {
   bestLine.count = 0;
   bestLineDepth = 0;
   lastInfoText[0] = 0;
+  lastInfoLine[0] = 0;
   resultMove = 0;
   bookMove = 0;
   goStartTime = ReadClock();

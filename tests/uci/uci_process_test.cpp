@@ -136,7 +136,7 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
   const std::vector<std::string> expected = {
       "id name Quorvel 2.26",
       "id author the Quorvel developers",
-      "option name Hash type spin default 64 min 1 max 4294",
+      "option name Hash type spin default 64 min 1 max 65536",
       "option name Threads type spin default 1 min 1 max " + std::to_string(MaxSearchThreads()),
       "option name Ponder type check default false",
       "option name OwnBook type check default false",
@@ -163,8 +163,8 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
   const std::vector<Case> cases = {
       {"setoption name Hash value 2", {}},
       {"setoption name hash value 3", {}},  // names are case-blind
-      {"setoption name Hash value 0", {"info string Hash: 0 is outside 1 to 4294; unchanged"}},
-      {"setoption name Hash value 4295", {"info string Hash: 4295 is outside 1 to 4294; unchanged"}},
+      {"setoption name Hash value 0", {"info string Hash: 0 is outside 1 to 65536; unchanged"}},
+      {"setoption name Hash value 65537", {"info string Hash: 65537 is outside 1 to 65536; unchanged"}},
       {"setoption name Hash value 12abc", {"info string Hash: \"12abc\" is not a number; unchanged"}},
       {"setoption name Hash", {"info string Hash: \"\" is not a number; unchanged"}},
       {"setoption name Ponder value true", {}},
@@ -219,6 +219,22 @@ TEST(UciProcess, OwnBookAnswersFromTheBookFileAtOnce) {
   GoResult searched = Go(engine, "position startpos", "go depth 2");
   EXPECT_FALSE(AnyStartsWith(searched.lines, "info string book move"));
   EXPECT_FALSE(ScoreLines(searched).empty());
+}
+
+// A table the system will not give leaves the old one in place: the engine
+// runs under a memory limit far below the size asked for.
+TEST(UciProcess, AHashTheSystemRefusesKeepsTheOldTable) {
+  SKIP_FOR_WINDOWS_ENGINE("the memory limit is set by the shell");
+  TempDir dir;
+  EngineProcess engine;
+  ASSERT_TRUE(StartCommand(engine, dir.path, {"/bin/sh", "-c", "ulimit -v 1500000; exec '" + EngineCommand().front() + "'"}));
+  Send(engine, {"uci", "setoption name Hash value 4000"});
+  ASSERT_EQ(ReadUciUntil(engine, "uciok", nullptr), "uciok");
+  EXPECT_EQ(RepliesBeforeReady(engine),
+            std::vector<std::string>{"info string Hash: not enough memory for 4000 MB; the table keeps 64 MB"});
+  GoResult searched = Go(engine, "position startpos", "go depth 5");
+  EXPECT_NE(searched.bestmove, "");
+  EXPECT_NE(searched.bestmove, "0000");
 }
 
 TEST(UciProcess, IsreadyIsAnsweredIdleAndDuringASearch) {
@@ -839,6 +855,14 @@ TEST(UciProcess, EachDepthOnceAndBoundsMarked) {
     EXPECT_EQ(scores.back().find("bound"), std::string::npos) << scores.back();
   }
   EXPECT_GE(bounds, 2) << "no failed window among the positions";
+
+  // A search the clock stops sends its last line again only with the nodes
+  // and time of the whole search, never word for word.
+  for (int run = 0; run < 4; run++) {
+    GoResult timed = Go(engine, "position startpos moves e2e4", "go wtime 3000 btime 3000 winc 100 binc 100");
+    const std::vector<std::string> scores = ScoreLines(timed);
+    for (size_t i = 1; i < scores.size(); i++) EXPECT_NE(scores[i], scores[i - 1]) << "sent twice";
+  }
 }
 
 TEST(UciProcess, UnknownLeadingWordsAreSkippedAndUciShowsDefaults) {
@@ -853,7 +877,7 @@ TEST(UciProcess, UnknownLeadingWordsAreSkippedAndUciShowsDefaults) {
                 "setoption name Move Overhead value 300", "uci"});
   std::vector<std::string> handshake;
   ASSERT_EQ(ReadUciUntil(engine, "uciok", &handshake), "uciok");
-  EXPECT_TRUE(Contains(handshake, "option name Hash type spin default 64 min 1 max 4294"));
+  EXPECT_TRUE(Contains(handshake, "option name Hash type spin default 64 min 1 max 65536"));
   EXPECT_TRUE(Contains(handshake, "option name OwnBook type check default false"));
   EXPECT_TRUE(Contains(handshake, "option name MultiPV type spin default 1 min 1 max 16"));
   EXPECT_TRUE(Contains(handshake, "option name Move Overhead type spin default 100 min 0 max 5000"));
