@@ -225,6 +225,9 @@ TEST(UciProcess, OwnBookAnswersFromTheBookFileAtOnce) {
 // runs under a memory limit far below the size asked for.
 TEST(UciProcess, AHashTheSystemRefusesKeepsTheOldTable) {
   SKIP_FOR_WINDOWS_ENGINE("the memory limit is set by the shell");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not start under a memory limit";
+#endif
   TempDir dir;
   EngineProcess engine;
   ASSERT_TRUE(StartCommand(engine, dir.path, {"/bin/sh", "-c", "ulimit -v 1500000; exec '" + EngineCommand().front() + "'"}));
