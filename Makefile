@@ -13,6 +13,12 @@
 #   make uninstall removes what install put there
 #   make fuzz      libFuzzer targets (clang, ASan+UBSan) in build-fuzz/, each run
 #                  for FUZZ_SECONDS on its seed corpus in fuzz/corpus/
+#   make soak      games across the configurations people use (UCI on 1 and 2
+#                  threads, a level, MultiPV, Chess960, the book, Stockfish,
+#                  pondering and the xboard protocol under xboard, the Windows
+#                  build under wine) at short clocks; GAMES games (default 200),
+#                  a table of results and forfeits, status 1 on any forfeit.
+#                  Outside CI: it takes a while (about 15 s a game on average).
 #   make web       the engine as WebAssembly (Debian's emscripten; a build with
 #                  threads and a one-thread build) and the page of web/, put
 #                  together in build-web/ with its npm packages (npm ci)
@@ -60,7 +66,7 @@ WEB_PORT ?= 8033
 # The tests make tsan runs: the search's own and those that search on two threads.
 TSAN_TESTS ?= ^(SearchTest|SearchLimitsTest|ThinkTest|HashTable|ThreadsTest|QuiesceFixture|UciThreadsProcess)\.
 
-.PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall \
+.PHONY: all release run test sanitize tsan debug bench fuzz clean deps install uninstall soak \
 	web web-deps web-serve web-bench web-test web-dist \
 	windows arm64 test-windows test-arm64 games-windows dist cross-deps deb deb-test
 
@@ -70,6 +76,7 @@ WINDOWS_ENGINE = $(WINE_RUN) $(CURDIR)/build-win/gui-pipes.exe $(CURDIR)/build-w
 # The suites of the process tests (tests/*/*process_test.cpp).
 PROCESS_SUITES = $(shell sed -n 's/^TEST\(_F\)\{0,1\}.\([A-Za-z]*\),.*/\2/p' tests/*/*process_test.cpp | sort -u | paste -sd'|')
 MATCH_GAMES ?= 20
+GAMES ?= 200
 
 all: release
 
@@ -185,6 +192,13 @@ games-windows: windows release
 	QUORVEL_ENGINE="$(WINE_RUN) $(CURDIR)/build-win/quorvel.exe" \
 	  tests/xboard/xboard_game.sh build-win/quorvel.exe build-win/xboard-artefacts
 	tests/cross/match.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe" $(MATCH_GAMES) build-win/match-artefacts
+
+# The Windows build is made first when its cross compiler is there.
+soak: release
+	if command -v x86_64-w64-mingw32-g++ >/dev/null 2>&1; then \
+	  cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release && \
+	  cmake --build build-win -j $(JOBS) --target quorvel; fi
+	tools/soak.sh build/quorvel $(GAMES) build/soak
 
 dist: cross-deps web
 	cmake -S . -B build-static -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXE_LINKER_FLAGS=-static

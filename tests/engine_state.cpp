@@ -57,6 +57,9 @@ void ResetEngineState() {
   urgentLineHook = TakeUrgentEffect;
   runLineHook = InterpretCommand;
   ThisThread(inputPoll) = ReadInput;
+  // A thinking line looks only at the queued lines: the test process's own
+  // standard input (often at its end) is no engine input.
+  inputWaitingHook = [] { return RingIsEmpty() ? 0 : 1; };
   analysisMode = 0;
   analysisDue = 0;
   illegalPosition = 0;

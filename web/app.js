@@ -450,12 +450,15 @@ function setMessage(id, text, ok) {
   $(id).classList.toggle('ok', Boolean(ok));
 }
 
-// The side not to move may not be in check: chess.js lets such a position
-// pass, the engine refuses it.
+// The side not to move may not be in check, and no pawn may stand on the
+// first or last rank: chess.js may let such a position pass, the engine
+// refuses it.
 function fenProblem(fen) {
   const check = validateFen(fen);
   if (!check.ok) return check.error;
   const fields = fen.trim().split(/\s+/);
+  const rows = fields[0].split('/');
+  if (/[pP]/.test(rows[0]) || /[pP]/.test(rows[7])) return 'a pawn stands on the first or last rank';
   fields[1] = fields[1] === 'w' ? 'b' : 'w';
   fields[3] = '-';
   try {
@@ -466,8 +469,40 @@ function fenProblem(fen) {
   return null;
 }
 
+// A castling right needs its king and rook on their squares. The engine
+// drops one that has them not; so does the page, which would otherwise
+// offer a castling that the engine refuses.
+function withPossibleCastling(fen) {
+  const fields = fen.split(' ');
+  if (fields.length < 3 || fields[2] === '-') return fen;
+  const rows = fields[0].split('/');
+  const pieceAt = (file, rank) => {
+    let f = 0;
+    for (const c of rows[8 - rank] || '') {
+      if (c >= '1' && c <= '8') {
+        f += Number(c);
+        if (f > file) return null;
+      } else {
+        if (f === file) return c;
+        f++;
+      }
+    }
+    return null;
+  };
+  const needs = {K: ['K', 7, 1], Q: ['K', 0, 1], k: ['k', 7, 8], q: ['k', 0, 8]};
+  const kept = [...fields[2]].filter((right) => {
+    const need = needs[right];
+    if (!need) return true;
+    const [king, rookFile, rank] = need;
+    const rook = king === 'K' ? 'R' : 'r';
+    return pieceAt(4, rank) === king && pieceAt(rookFile, rank) === rook;
+  });
+  fields[2] = kept.length ? kept.join('') : '-';
+  return fields.join(' ');
+}
+
 function loadFen() {
-  const fen = $('fen').value.trim().replace(/\s+/g, ' ');
+  const fen = withPossibleCastling($('fen').value.trim().replace(/\s+/g, ' '));
   const problem = fen ? fenProblem(fen) : 'the box is empty';
   if (problem) {
     setMessage('fen-message', 'Not loaded: ' + problem + '.');
@@ -488,7 +523,7 @@ function loadPgn() {
     return;
   }
   const headers = chess.getHeaders();
-  const fen = headers.FEN || DEFAULT_POSITION;
+  const fen = withPossibleCastling(headers.FEN || DEFAULT_POSITION);
   const problem = fenProblem(fen);
   if (problem) {
     setMessage('pgn-message', 'Not loaded: ' + problem + '.');

@@ -2,3 +2,4 @@
 #include "base/poll.h"
 
 PER_THREAD constinit PollHook inputPoll = nullptr;
+int (*inputWaitingHook)() = nullptr;

@@ -27,3 +27,10 @@ int StandardInputWaiting();
 // when nothing is there yet. The number of bytes read; 0 at the end of
 // input, -1 after an error.
 int ReadStandardInput(char* buffer, int size);
+
+// Whether input waits for the poll, without reading it: installed by the
+// driver (lines it has queued or read and not yet handed out, then standard
+// input);
+// nullptr asks standard input alone. Cheap enough for every thinking line.
+extern int (*inputWaitingHook)();
+inline int InputWaitsForPoll() { return inputWaitingHook ? inputWaitingHook() : StandardInputWaiting(); }

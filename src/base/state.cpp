@@ -20,6 +20,7 @@ int ponderMode = 0;
 int postMode = 1;
 int kibitzMode = 0;
 int quitFlag = 0;
+int positionLeft = 0;
 int fixedDepth = 0;
 int resignThreshold = 0;
 
@@ -43,6 +44,7 @@ void SetStateDefaults() {
   postMode = 1;
   kibitzMode = 0;
   quitFlag = 0;
+  positionLeft = 0;
   forceMode = 1;
   computerSide = 2;
   Thread().endSearch = 1;

@@ -63,6 +63,11 @@ extern int ponderMode;
 extern int postMode;
 extern int kibitzMode;
 extern int quitFlag;
+// Set by a front end when a command read during a search leaves the
+// position searched (another position, a move, the end of the analysis, a
+// new game, quit): the search shows no more thinking lines. Cleared when a
+// search starts.
+extern int positionLeft;
 extern int fixedDepth;
 extern int resignThreshold;
 

@@ -87,13 +87,14 @@ const char* ReadCastlingField(const char* field, size_t length, Board& board) {
     }
     // K and Q name the outermost rook on their side (X-FEN), a file letter
     // the rook on that file (Shredder-FEN). K and Q with the king on e1 or
-    // e8 and no rook there keep the standard corner, as a right that cannot
-    // be used.
+    // e8 and no rook on that side are a right that cannot be used (a GUI's
+    // "KQkq" written whatever the board): it is dropped, and the position
+    // is written without it.
     int rook;
     const char upper = white ? c : (char)(c - 'a' + 'A');
     if (upper == 'K' || upper == 'Q') {
       rook = OutermostRook(board, side, king, upper == 'K');
-      if (rook == NO_SQUARE && king == base + 3) rook = base + (upper == 'K' ? 0 : 7);
+      if (rook == NO_SQUARE && king == base + 3) continue;
     } else {
       rook = base + ('H' - upper);
       if (board.mailbox[rook] != (ROOK | (side << 4))) rook = NO_SQUARE;

@@ -50,6 +50,8 @@ static inline u64 BlackEnPassantTarget(const Board& b) {
 
 int IsGamePosition(const Board& board) {
   if (PopCount(board.wKing) != 1 || PopCount(board.bKing) != 1) return 0;
+  const u64 backRanks = 0xFF000000000000FFull;
+  if ((board.wPawn | board.bPawn) & backRanks) return 0;
   BuildAttackMaps(board);
   // The side to move must not be able to capture the king.
   return board.onMove == WHITE ? (Attacks().whiteAttacks & board.bKing) == 0 : (Attacks().blackAttacks & board.wKing) == 0;

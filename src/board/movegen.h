@@ -22,9 +22,9 @@ extern PER_THREAD constinit AttackMaps attackMaps;
 inline AttackMaps& Attacks() { return ThisThread(attackMaps); }
 
 void BuildAttackMaps(const Board& board);
-// 1 when the board is a position of a game: one king of each colour, and
-// the side that is not to move not in check. 0 otherwise. Builds the
-// attack maps.
+// 1 when the board is a position of a game: one king of each colour, no
+// pawn on the first or last rank, and the side that is not to move not in
+// check. 0 otherwise. Builds the attack maps.
 int IsGamePosition(const Board& board);
 int GeneratePseudoMoves(const Board& board, Move* list);
 int GenerateMoves(const Board& board, Move* list);

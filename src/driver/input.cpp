@@ -117,6 +117,8 @@ int InputAvailable() {
   return StandardInputWaiting();
 }
 
+int InputWaitsForSearch() { return !RingIsEmpty() || InputAvailable(); }
+
 int ReadInputLine(char* buffer) {
   int length;
   while ((length = BufferedLineLength()) == 0) {

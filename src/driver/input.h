@@ -10,6 +10,10 @@ constexpr int INPUT_LINE_SIZE = 512;
 // 0 when no input is waiting, otherwise a positive count.
 int InputAvailable();
 
+// Whether a running search has lines to act on at its next poll: queued
+// lines, or input waiting (see InputAvailable).
+int InputWaitsForSearch();
+
 // Reads one line of at most 511 characters (and its newline) into buffer,
 // blocking until it is complete. Returns 1 with a line, 0 at end of input.
 int ReadInputLine(char* buffer);

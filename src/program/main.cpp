@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   urgentLineHook = TakeUrgentEffect;
   runLineHook = InterpretCommand;
   ThisThread(inputPoll) = ReadInput;
+  inputWaitingHook = InputWaitsForSearch;
   thinkingHook = XboardThinking;
   Thread().searchStartTime = ReadClock();
   ReadConfig();

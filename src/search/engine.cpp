@@ -102,13 +102,18 @@ void ClearSearchMemory() {
 
 int ResizeHashTable(int megabytes) {
   StopHelpers();
-  uint32_t oldEntries = hashEntries;
-  FreeHashTable();
+  // The new table is had before the old one goes: when the memory cannot be
+  // had, the old table stays as it was (emptied).
+  HashEntry* const oldTable = hashTable;
+  const uint32_t oldEntries = hashEntries;
+  hashTable = nullptr;
   hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / HASH_SIZING_BYTES);
-  int failed = AllocateHashTable();
+  const int failed = AllocateHashTable();
   if (failed) {
+    hashTable = oldTable;
     hashEntries = oldEntries;
-    AllocateHashTable();
+  } else {
+    FreeTableMemory(oldTable);
   }
   ClearHashTable();
   return failed;
@@ -126,8 +131,8 @@ int HashTableFull() {
   return (int)(filled * 1000 / sample);
 }
 
-int MateInMoves(int score, const Line& line) {
-  int plies = PliesToMate(mainBoard, line);
+int MateInMoves(const Board& root, int score, const Line& line) {
+  int plies = PliesToMate(root, line);
   if (plies < 0) {
     // The winner moves last: an odd number of plies when the side to move
     // mates, an even one when it is mated.

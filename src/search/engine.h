@@ -79,6 +79,7 @@ struct ThinkingReport {
   int rootMoveNumber;
   int bound;         // SCORE_EXACT, SCORE_LOWER or SCORE_UPPER
   int multiPv;       // the line's rank from 1 when several lines are searched; 0 for one line
+  int mateMoves;     // for a mate score, MateInMoves of the line from the searched root; else 0
 };
 
 // Where thinking reports go. The default prints the engine's thinking lines
@@ -94,11 +95,13 @@ void StopSearch();
 // Puts the running search under the time allocation of the limits from this
 // moment on: a search on the opponent's time becomes the engine's own.
 void RestartClock(const SearchLimits& limits);
-// Moves to mate for a mate score of a search of mainBoard with its line:
+// Moves to mate for a mate score of a search of root with its line:
 // positive when the side to move mates, negative when it is mated. Exact
 // when the line (continued by the table's moves) ends in mate; otherwise
 // counted from the line's length.
-int MateInMoves(int score, const Line& line);
+int MateInMoves(const Board& root, int score, const Line& line);
+// Whether a score is a mate score (either side's).
+inline bool IsMateScore(int score) { return score > 30000 || score < -30000; }
 
 // Sets the game to the FEN position (the start position for nullptr) and
 // plays the blank-separated coordinate moves on it, recording each in the

@@ -8,6 +8,7 @@
 
 #include "base/clock.h"
 #include "base/output.h"
+#include "base/poll.h"
 #include "board/fen.h"
 #include "board/movegen.h"
 #include "board/verify.h"
@@ -38,9 +39,21 @@ static bool SameLine(const Line& a, const Line& b) {
   return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
 }
 
+// Whether a thinking report first looks for waiting input: only in a
+// search of SearchPosition on the main thread, whose poll is the front
+// end's (never while the speed is measured or a test searches directly).
+static bool pollBeforeReport = false;
+
 void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
   SearchState& searcher = Searcher();
   if (!thinkingHook || searcher.helperIndex != 0 || searcher.multiPvLine > searcher.reportedLines) return;
+  // The input is polled every few thousand nodes, and iterations end far
+  // more often than that early on: a command that leaves the position (a new
+  // one, the end of the analysis) may already wait. It acts first, and then
+  // nothing more of this position is shown. One look at the input per line
+  // printed, not per node.
+  if (pollBeforeReport && InputWaitsForPoll() > 0) PollInput();
+  if (positionLeft) return;
   const Line* shown = &line;
   if (kind != THINKING_STOPPED) {
     ContinuedLine& continued = ThisThread(continuedLine);
@@ -48,11 +61,16 @@ void ReportThinking(int kind, int ply, double elapsed, int score, const Line& li
       continued.from = line;
       continued.ply = ply;
       continued.root = root.hashkey;
-      ContinueLineFromTable(root, line, ply, continued.shown);
+      // A mate's line goes on to the mate as far as the table knows it: a
+      // table hit (a helper's or an earlier search's) may give the score
+      // of a mate deeper than the iteration.
+      ContinueLineFromTable(root, line, IsMateScore(score) ? MAX_LINE : ply, continued.shown);
     }
     shown = &continued.shown;
   }
-  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine});
+  const int mateMoves = IsMateScore(score) ? MateInMoves(root, score, *shown) : 0;
+  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine,
+                mateMoves});
 }
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
@@ -335,6 +353,20 @@ static bool AdoptIteration(const FinishedIteration& taken) {
   return true;
 }
 
+// Whether iteration k's mate score (Searcher().rootLine's) ends the search.
+// The line must reach the mate on the board, walked on by the table's moves:
+// a mate score that came from the table alone (an earlier search's, or a
+// ponder search's) with no line to it is searched deeper. On several
+// threads a helper's mate reaches the main thread's first iterations
+// through the table, ahead of its own search: those go on until the
+// iteration is as deep as the mate is long in moves, as one thread's own
+// search would, so that every line of a MultiPV search finds its mates.
+static bool MateIsSettled(const Board& root, int k, bool shared) {
+  const int plies = PliesToMate(root, Searcher().rootLine);
+  if (plies < 0) return false;
+  return !shared || k >= (plies + 1) / 2;
+}
+
 void SearchPosition(const SearchLimits& limits) {
   const int mode = limits.mode;
   if (limits.adjudicate && CheckGameEnd(mainBoard)) {
@@ -346,6 +378,7 @@ void SearchPosition(const SearchLimits& limits) {
 
   Board board = mainBoard;
   const u64 searchedKey = mainBoard.hashkey;
+  positionLeft = 0;
 
   for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 11;
@@ -363,6 +396,7 @@ void SearchPosition(const SearchLimits& limits) {
   } else if (mode == THINK_PLAY) {
     if (limits.probeBook && limits.probeBook()) return;
   }
+  pollBeforeReport = true;
 
   int maxDepth = fixedDepth > 0 ? fixedDepth : MAX_SEARCH_DEPTH;
   if (limits.depth > 0 && limits.depth < maxDepth) maxDepth = limits.depth;
@@ -398,7 +432,8 @@ void SearchPosition(const SearchLimits& limits) {
   Thread().endSearch = 0;
   Searcher().nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
-  if (maxDepth > 1 && elo == 0) StartHelpers(board, maxDepth, lines == 1);
+  const bool sharedSearch = maxDepth > 1 && elo == 0 && SearchThreads() > 1;
+  if (sharedSearch) StartHelpers(board, maxDepth, lines == 1);
 
   int v = 0;
   double elapsed = 0;
@@ -436,13 +471,14 @@ void SearchPosition(const SearchLimits& limits) {
     iterationTimes[1] = elapsed;
     if (++finishedIterations >= 2 && iterationTimes[0] > 0)
       Searcher().effectiveBranching = iterationTimes[1] / iterationTimes[0];
-    if (abs(v) > 30000) {  // a mate: deeper iterations add nothing
+    if (abs(v) > 30000 && MateIsSettled(board, k, sharedSearch)) {  // deeper iterations add nothing
       if (mode == THINK_PONDER) ponderMode = 0;
       break;
     }
     PromoteBestRootMove();
   }
   StopHelpers();
+  pollBeforeReport = false;
 
   if (mode == THINK_PLAY) {
     if (ponderMode != 0) ponderMode = 2;

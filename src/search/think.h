@@ -31,5 +31,5 @@ void ReportThinking(int kind, int ply, double elapsed, int score, const Line& li
 inline void ReportRootMove(Move move, int number) {
   if (thinkingHook && Searcher().helperIndex == 0 && Searcher().multiPvLine <= Searcher().reportedLines)
     thinkingHook({THINKING_ROOT_MOVE, Searcher().rootDepth / 10, 0, 0, SearchedNodes(), &Searcher().rootLine,
-                  Searcher().selDepth, move, number, SCORE_EXACT, Searcher().multiPvLine});
+                  Searcher().selDepth, move, number, SCORE_EXACT, Searcher().multiPvLine, 0});
 }

@@ -54,7 +54,7 @@ constexpr double CURRMOVE_INTERVAL = 1.0;
 
 // Options, and the defaults "uci" shows (the hash size and book of the rc
 // file, as they were when UCI began).
-static int ownBook = 1;
+static int ownBook = 0;
 static int ponderOption = 0;
 static int moveOverhead = DEFAULT_MOVE_OVERHEAD;
 static int multiPv = 1;
@@ -94,6 +94,8 @@ static int bestLineScore = 0;
 // The last info line sent with a score, without its counters: a finished
 // depth that repeats it is not sent again.
 static char lastInfoText[MAX_LINE * 6 + 128];
+// The whole of the last info line sent, time and nodes included.
+static char lastInfoLine[MAX_LINE * 6 + 320];
 static Move searchMoveList[MOVE_LIST_SIZE];
 
 // ---------------------------------------------------------------- input
@@ -182,14 +184,14 @@ static void MovesText(const Line& line, char* text, size_t size) {
 
 static void ScoreText(int score, const Line& line, char* text, size_t size) {
   if (score > 30000 || score < -30000)
-    snprintf(text, size, "mate %d", MateInMoves(score, line));
+    snprintf(text, size, "mate %d", MateInMoves(mainBoard, score, line));
   else
     snprintf(text, size, "cp %d", score);
 }
 
 // One info line with a score. A line that says nothing new (the same
 // depth, line rank, score and moves as the last one sent) is dropped unless
-// always is set.
+// always is set; a line the same word for word as the last one, always.
 static void SendInfo(int depth, int selective, int score, int bound, int rank, const Line& line, uint64_t nodeCount,
                      int always) {
   char scoreText[32];
@@ -207,9 +209,16 @@ static void SendInfo(int depth, int selective, int score, int bound, int rank, c
   double elapsed = ElapsedSince(goStartTime);
   long long ms = (long long)(elapsed * 1000);
   uint64_t nps = ms > 0 ? nodeCount * 1000 / (uint64_t)ms : 0;
-  ProtocolLine("info depth %d seldepth %d%s score %s%s time %lld nodes %" PRIu64 " nps %" PRIu64 " hashfull %d%s%s",
-               depth, selective > depth ? selective : depth, rankText, scoreText, boundText, ms, nodeCount, nps,
-               HashTableFull(), line.count > 0 ? " pv " : "", pv);
+  char whole[sizeof lastInfoLine];
+  snprintf(whole, sizeof whole,
+           "info depth %d seldepth %d%s score %s%s time %lld nodes %" PRIu64 " nps %" PRIu64 " hashfull %d%s%s", depth,
+           selective > depth ? selective : depth, rankText, scoreText, boundText, ms, nodeCount, nps, HashTableFull(),
+           line.count > 0 ? " pv " : "", pv);
+  // A line sent again (the last line of a stopped search) only when its
+  // time or nodes have changed: word for word it would say nothing new.
+  if (strcmp(whole, lastInfoLine) == 0) return;
+  strcpy(lastInfoLine, whole);
+  ProtocolLine("%s", whole);
 }
 
 static int bestLineBound = SCORE_EXACT;
@@ -460,6 +469,7 @@ static void CommandGo(const char* args) {
   bestLine.count = 0;
   bestLineDepth = 0;
   lastInfoText[0] = 0;
+  lastInfoLine[0] = 0;
   resultMove = 0;
   bookMove = 0;
   goStartTime = ReadClock();
@@ -573,11 +583,11 @@ static const char* CheckFen(const char* fen, char* usable) {
     const char* problem = ReadCastlingField(fields[2], strlen(fields[2]), board);
     if (problem) return problem;
   }
+  const u64 backRanks = 0xFF000000000000FFull;
+  if ((board.wPawn | board.bPawn) & backRanks) return "a pawn stands on the first or last rank";
   if (!IsGamePosition(board))
     return PopCount(board.wKing) != 1 || PopCount(board.bKing) != 1 ? "each side needs one king"
                                                                      : "the side not to move is in check";
-  const u64 backRanks = 0xFF000000000000FFull;
-  if ((board.wPawn | board.bPawn) & backRanks) return "a pawn stands on the first or last rank";
   // An en passant square with no pawn that just made the double step is
   // dropped.
   if (board.castleStat & EP_FLAG) {
@@ -709,7 +719,7 @@ static void SendOptions() {
   ProtocolLine("option name Hash type spin default %d min 1 max %d", defaultHashMegabytes, HASH_MEGABYTES_MAX);
   ProtocolLine("option name Threads type spin default 1 min 1 max %d", MaxSearchThreads());
   ProtocolLine("option name Ponder type check default false");
-  ProtocolLine("option name OwnBook type check default true");
+  ProtocolLine("option name OwnBook type check default false");
   ProtocolLine("option name BookFile type string default %s",
                defaultBookName[0] == 0 || strcmp(defaultBookName, "off") == 0 ? "<empty>" : defaultBookName);
   ProtocolLine("option name Clear Hash type button");
@@ -813,7 +823,10 @@ static void CommandPonderhit(const char*) {
 
 static void CommandQuit(const char*) {
   quitFlag = 1;
-  if (searching) StopSearch();
+  if (searching) {
+    positionLeft = 1;
+    StopSearch();
+  }
 }
 
 static void CommandNewGame(const char*) {
@@ -879,6 +892,9 @@ static void RunCommand(const char* line) {
       waitingLine = line;
       lineWaits = 1;
       holdBestMove = 0;
+      // A new position or game before "stop": nothing more of the old one.
+      if (searching && row != nullptr && (row->action == CommandPosition || row->action == CommandNewGame))
+        positionLeft = 1;
       if (searching) StopSearch();
       return;
     }

@@ -65,12 +65,20 @@ static void CommandXboard(const char*, const char*) {
   printf("# xboard mode activated\n");
 }
 
+// A command that leaves the position of a running search (a new one, a
+// move in analysis or on a ponder search, the end of the analysis, a new
+// game, quit): nothing more of that search is shown.
+static void LeaveSearchedPosition() {
+  if (Thread().inSearch != 0) positionLeft = 1;
+}
+
 // "uci" after other commands: the interpreter ends and the main loop hands
 // the process to the UCI front end for good; a running search ends first.
 static int uciRequested = 0;
 
 static void CommandUci(const char*, const char*) {
   if (Thread().inSearch != 0) {
+    LeaveSearchedPosition();
     Thread().endSearch = 3;
     PutBackLine();
     return;
@@ -79,12 +87,14 @@ static void CommandUci(const char*, const char*) {
 }
 
 static void CommandQuit(const char*, const char*) {
+  LeaveSearchedPosition();
   Thread().endSearch = 3;
   quitFlag = 1;
   printf("Received quit. Need to exit game.\n");
 }
 
 static void CommandExit(const char*, const char*) {
+  LeaveSearchedPosition();
   if (analysisMode) {  // leaves analysis mode for force mode
     Thread().endSearch = 3;
     analysisMode = 0;
@@ -177,6 +187,7 @@ static void CommandRejected(const char*, const char* args) {
 // analysis (stopped at once), so that it restarts from the new position.
 static int WaitsForTheAnalysis() {
   if (!analysisMode || Thread().inSearch == 0) return 0;
+  LeaveSearchedPosition();
   Thread().endSearch = 3;
   PutBackLine();
   return 1;
@@ -186,6 +197,7 @@ static int WaitsForTheAnalysis() {
 static int variantRefused = 0;
 
 static void CommandNew(const char*, const char*) {
+  LeaveSearchedPosition();
   Thread().endSearch = 3;
   if (Thread().inSearch != 0) {
     // The running search belongs to the old game: it ends without a move
@@ -230,6 +242,7 @@ static void CommandVariant(const char* line, const char* args) {
 }
 
 static void CommandForce(const char*, const char*) {
+  LeaveSearchedPosition();
   forceMode = 1;
   computerSide = 2;
   Thread().endSearch = 3;
@@ -283,7 +296,10 @@ static void CommandUsermove(const char*, const char* args) {
     printf("Error (illegal position): usermove\n");
     return;
   }
-  if (Thread().inPonder == 1) Thread().endSearch = 3;
+  if (Thread().inPonder == 1) {
+    LeaveSearchedPosition();
+    Thread().endSearch = 3;
+  }
   Thread().searchStartTime = ReadClock();
   char move[ARGUMENT_SIZE];
   Argument(args, 0, move);
@@ -307,6 +323,7 @@ static void CommandUsermove(const char*, const char* args) {
 // engine's reply; the engine keeps its side).
 static void TakeBackHalfMoves(const char* line, int halfMoves) {
   if (Thread().inSearch != 0) {
+    LeaveSearchedPosition();
     Thread().endSearch = 3;
     PutBackLine();
     return;
@@ -510,6 +527,7 @@ static void CommandSetboard(const char* line, const char*) {
     printf("Error (unsupported variant): %s\n", line);
     return;
   }
+  LeaveSearchedPosition();
   // A text that is not a position leaves the board as it was; the game is
   // not playable until "new" or a good position, as for an illegal one.
   const char* rest = ReadFen(line + SETBOARD_FEN_OFFSET, mainBoard);
@@ -692,6 +710,7 @@ int TakeUrgentEffect(const char* line, int queueable) {
       CommandQuit(line, "");
       return 2;
     }
+    LeaveSearchedPosition();
     Thread().endSearch = 3;
     quitFlag = 1;
     return 1;
@@ -701,6 +720,7 @@ int TakeUrgentEffect(const char* line, int queueable) {
     return 2;
   }
   if (strcmp(word, "force") == 0) {
+    LeaveSearchedPosition();
     Thread().endSearch = 3;  // force mode itself follows in the line's turn
     return 1;
   }

@@ -138,15 +138,18 @@ static const HelpRow helpRows[] = {
     {SETTINGS, "kibitz nokibitz", "kibitz  /  nokibitz", "send the thinking to a chess server or not",
 
      "Kibitz lines go out after iterations that end more than ten seconds in."},
-    {SETTINGS, "memory", "memory MB", "the transposition table's size (1 to 4294)",
+    {SETTINGS, "memory", "memory MB", "the transposition table's size (1 to 65536)",
      "The new table starts empty; a running analysis restarts."},
     {SETTINGS, "cores", "cores N", "the threads the search runs on",
      "At most the machine's hardware threads; with one the search is the same\n"
      "node for node every time."},
-    {SETTINGS, "option", "option NAME=VALUE", "Book file, Resign threshold, Kibitz or MultiPV",
-     "The settings of Quorvel.rc (book, resign, kibitz), and MultiPV (1 to 16):\n"
-     "the best lines each depth shows. Quorvel.rc is read at start-up from the\n"
-     "working folder, ~/.quorvel, beside the binary or above it (see the README)."},
+    {SETTINGS, "option", "option NAME=VALUE", "an engine setting (help option lists them)",
+     "Book file=FILE, Resign threshold=CP and Kibitz=0|1: the settings of\n"
+     "Quorvel.rc (book, resign, kibitz). MultiPV=N (1 to 16): the best lines\n"
+     "each depth shows. UCI_LimitStrength=0|1, UCI_Elo=N (800 to the full\n"
+     "strength) and Level Seed=N: the playing level (see the README).\n"
+     "Quorvel.rc is read at start-up from the working folder, ~/.quorvel,\n"
+     "beside the binary or above it (see the README)."},
 };
 
 // Whether word is one of the row's names.

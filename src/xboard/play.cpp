@@ -68,6 +68,15 @@ int ResignsWith(int score) {
   return 1;
 }
 
+// A mate score as interfaces read it: 100000 + the moves to mate, negative
+// when the engine is mated; the same in thinking lines and comments.
+static const int MATE_REPORTED = 100000;
+
+static int ReportedScore(int score, int mateMoves) {
+  if (!IsMateScore(score)) return score;
+  return mateMoves > 0 ? MATE_REPORTED + mateMoves : -(MATE_REPORTED - mateMoves);
+}
+
 static void AppendToBookLine(const char* text) {
   size_t length = strlen(bookLine);
   size_t add = strlen(text);
@@ -79,8 +88,18 @@ static void PlayMove(const SearchResult& result) {
   Move m = result.move;
   char text[8];
   MoveToText(m, text);
+  // A mate's distance from the last line shown for the move, or the move.
+  Line line = {};
+  if (lastLineKey == mainBoard.hashkey && lastLine.count > 0 && lastLine.moves[0] == m) {
+    line = lastLine;
+  } else {
+    line.moves[0] = m;
+    line.count = 1;
+  }
+  const int shownScore =
+      ReportedScore(result.score, IsMateScore(result.score) ? MateInMoves(mainBoard, result.score, line) : 0);
   Output(OUT_CONSOLE | OUT_LOG, "Best move %d is: %s (%d) %d to %d, score=%d  elapsed=%lf\n",
-         (mainBoard.gamePly + gamePlyOffset) / 2 + 1, text, result.rootIndex, MoveFrom(m), MoveTo(m), result.score,
+         (mainBoard.gamePly + gamePlyOffset) / 2 + 1, text, result.rootIndex, MoveFrom(m), MoveTo(m), shownScore,
          result.elapsed);
   if (forceMode != 0) return;
   // A command during the search may have replaced the game position; the
@@ -195,10 +214,6 @@ static int RepeatsTheShownLine(const ThinkingReport& report) {
   return 1;
 }
 
-// A mate score as interfaces read it: 100000 + the moves to mate, negative
-// when the engine is mated.
-static const int MATE_REPORTED = 100000;
-static const int MATE_FOUND = 30000;
 
 void XboardThinking(const ThinkingReport& report) {
   // A UCI currmove report, a bound before a re-search, an iteration cut off
@@ -215,10 +230,7 @@ void XboardThinking(const ThinkingReport& report) {
     lastLineKey = mainBoard.hashkey;
   }
   ThinkingReport shown = report;
-  if (report.score > MATE_FOUND || report.score < -MATE_FOUND) {
-    const int moves = MateInMoves(report.score, *report.line);
-    shown.score = moves > 0 ? MATE_REPORTED + moves : -(MATE_REPORTED - moves);
-  }
+  shown.score = ReportedScore(report.score, report.mateMoves);
   if (report.kind != THINKING_KIBITZ) {
     // An iteration's end that changes nothing in its last line is not
     // printed again.

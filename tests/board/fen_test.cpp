@@ -212,10 +212,12 @@ TEST(Fen, Chess960CastlingFieldsReadAndWriteBack) {
       // Double Chess960: each side its own files; one side's rights only.
       {"1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w FA -", "1r2k1r1/pp1ppppp/8/2p5/8/8/PPPPP1PP/RK3R2 w KQ -", 3, 1,
        {Sq("f1"), Sq("a1"), -1, -1}},
-      // K and Q with the king on e1 and no rook keep the standard corner.
-      {"4k3/8/8/8/8/8/8/4K3 w KQ -", "4k3/8/8/8/8/8/8/4K3 w KQ -", 3, 0, {-1, -1, -1, -1}},
-      // ... and stay K and Q when the other side's rights make it Chess960.
-      {"r3k3/8/8/8/8/8/8/R5KR w KQk -", "r3k3/8/8/8/8/8/8/R5KR w KQk -", 7, 1, {Sq("h1"), Sq("a1"), Sq("h8"), -1}},
+      // K and Q with the king on e1 and no rook on that side cannot be used:
+      // they are dropped, in standard chess and in Chess960.
+      {"4k3/8/8/8/8/8/8/4K3 w KQ -", "4k3/8/8/8/8/8/8/4K3 w - -", 0, 0, {-1, -1, -1, -1}},
+      {"4k3/pppppppp/8/8/8/8/8/4K3 w K - 0 1", "4k3/pppppppp/8/8/8/8/8/4K3 w - -", 0, 0, {-1, -1, -1, -1}},
+      {"r3k3/8/8/8/8/8/8/R3K3 w KQkq -", "r3k3/8/8/8/8/8/8/R3K3 w Qq -", 10, 0, {-1, -1, -1, -1}},
+      {"r3k3/8/8/8/8/8/8/R5KR w KQk -", "r3k3/8/8/8/8/8/8/R5KR w KQ -", 3, 1, {Sq("h1"), Sq("a1"), -1, -1}},
   };
   for (const Case& c : cases) {
     Board b{};

@@ -130,6 +130,43 @@ TEST(AnalysisProcess, RestartsOnTheNewPosition) {
   EXPECT_TRUE(Contains(lines, "Illegal move: e2e5"));
 }
 
+// PyChess moves its analyser to another position with "exit", an empty
+// board, "force", "setboard", "post" and "analyze", often a few
+// milliseconds after the last "analyze". No line of the position left
+// behind may come once that reached the engine (a line in the pipe at that
+// moment still arrives within a few milliseconds); the new position's
+// analysis follows.
+TEST(AnalysisProcess, ShowsNoLineOfAPositionLeftBehind) {
+  const std::string left = "r1bq1rk1/ppp3pp/2np1n2/2bNp1B1/4P3/3P1N2/PPP2PPP/R2Q1RK1 b - - 5 9";
+  const std::string next = "r1bq1rk1/ppp3pp/2np1n2/2b1p1B1/4P3/2NP1N2/PPP2PPP/R2Q1RK1 w - - 4 9";
+  const std::vector<std::string> leftMoves = LegalMoves(left.c_str());
+  const std::vector<std::string> nextMoves = LegalMoves(next.c_str());
+  const std::string pychess = "exit\nsetboard 8/8/8/8/8/8/8/8 w - - 0 1\nforce\nsetboard " + next + "\npost\nanalyze\n";
+  TempDir dir;
+  EngineProcess engine;
+  Start(engine, dir);
+  Send(engine, {"xboard", "protover 2", "analyze"});
+  int nextLines = 0;
+  for (int run = 0; run < 50; run++) {
+    ASSERT_TRUE(SendText(engine, "exit\nnew\nforce\nsetboard " + left + "\npost\nanalyze\n"));
+    ReadAvailable(engine, 2);
+    ASSERT_TRUE(SendText(engine, pychess));
+    const long long sent = NowMs();
+    std::string line;
+    while (NowMs() - sent < 60 && ReadLine(engine, line, 10)) {
+      Thinking t;
+      if (!ParseThinking(line, t)) continue;
+      if (Contains(nextMoves, t.firstMove)) {
+        nextLines++;
+        continue;
+      }
+      EXPECT_TRUE(Contains(leftMoves, t.firstMove)) << line;
+      EXPECT_LE(NowMs() - sent, 5) << "run " << run << ", a line of the position left: " << line;
+    }
+  }
+  EXPECT_GT(nextLines, 0);
+}
+
 // When the search has nothing left to find it waits, silent, for the next
 // command: at the depth limit, after a forced mate, with no legal move.
 TEST(AnalysisProcess, IdlesWhenTheSearchIsDone) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,16 @@ TEST(ConsoleTools, HelpListsTheCommandsAndSaysMoreAboutOne) {
   EXPECT_EQ(LinesStartingWith(output, "display  or  d: show the board.").size(), 1u);
   EXPECT_EQ(LinesStartingWith(output, "No command nonsense; \"help\" lists them.").size(), 1u);
   EXPECT_EQ(LinesStartingWith(output, "Error (unknown command): helpme").size(), 1u);
+
+  // "help option" names every option the xboard protocol offers.
+  run = RunEngine("xboard\nprotover 2\nhelp option\nquit\n", dir.path);
+  std::smatch name;
+  std::vector<std::string> offered;
+  for (const std::string& line : SplitLines(run.output))
+    if (std::regex_match(line, name, std::regex("feature option=\"(.*) -[a-z]+ .*"))) offered.push_back(name[1]);
+  EXPECT_GE(offered.size(), 7u) << run.output;
+  const std::string help = run.output.substr(run.output.find("# option NAME=VALUE"));
+  for (const std::string& option : offered) EXPECT_NE(help.find(option + "="), std::string::npos) << option;
 
   // After "xboard" the list is comments; in UCI there is no such command.
   run = RunEngine("xboard\nhelp\nquit\n", dir.path);

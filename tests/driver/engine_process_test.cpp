@@ -125,7 +125,7 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
                 "resign -5\r\n"
                 "kibitz off\n"
                 "colour white\n"
-                "hash 5000\n"
+                "hash 70000\n"
                 "resign 300\n"
                 "book missing.bin\n");
   // The log of the runs before is kept: this run is appended.
@@ -140,7 +140,7 @@ TEST(EngineStartUp, ReportsRcSettingsInFileOrder) {
       "Invalid resign threshold.  Default 1000 set.",
       "tellics kibitz kibitz is on.",
       "Error (unknown RC command): colour",
-      "Error (hash size must be 1 to 4294 MB): 5000",
+      "Error (hash size must be 1 to 65536 MB): 70000",
       "# Resign Threshold set to 300",
       "Cannot open book2 file missing.bin.",
   };

@@ -321,8 +321,8 @@ TEST(GuiCommandsProcess, MemoryAndOptionsApplyTheSettings) {
   const std::vector<Case> cases = {
       {"memory 16", {}},
       {"status", {}},  // checked below for the table size
-      {"memory 0", {"Error (hash size must be 1 to 4294 MB): 0"}},
-      {"memory lots", {"Error (hash size must be 1 to 4294 MB): lots"}},
+      {"memory 0", {"Error (hash size must be 1 to 65536 MB): 0"}},
+      {"memory lots", {"Error (hash size must be 1 to 65536 MB): lots"}},
       {"option Resign threshold=300", {"# Resign Threshold set to 300"}},
       {"option Resign threshold=-5", {"# Resign Threshold set to -5", "Invalid resign threshold.  Default 1000 set."}},
       {"option Kibitz=1", {"tellics kibitz kibitz is on."}},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -352,6 +353,14 @@ TEST(XboardGames, ThinkingLinesOnceAndMateScoresInMoves) {
     EXPECT_EQ(std::stoi(m[2]), c.score) << deepest;
     Replies(engine, {"exit"});
   }
+  // The comment that names the move played gives the mate as the thinking
+  // line does.
+  Send(engine, {"new", "force", "setboard 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "sd 4", "go"});
+  std::vector<std::string> played;
+  ASSERT_FALSE(ReadEngineMove(engine, &played).empty());
+  EXPECT_TRUE(std::any_of(played.begin(), played.end(), [](const std::string& line) {
+    return line.rfind("# Best move ", 0) == 0 && line.find("score=100001 ") != std::string::npos;
+  })) << played.back();
 }
 
 // "option Resign threshold": the engine resigns a lost game once its last

@@ -60,8 +60,9 @@ TEST(PlayFaultsProcess, GoDuringAPonderSearchIsObeyed) {
   EXPECT_FALSE(AnyStartsWith(lines, "Error(go)"));
 }
 
-// A position in which the side to move could capture the king, or with a
-// missing or second king, is refused; nothing is searched on it and no
+// A position in which the side to move could capture the king, with a
+// missing or second king, or with a pawn on the first or last rank (as UCI
+// refuses it), is refused; nothing is searched on it and no
 // "move" line ever comes, until "new" or a legal "setboard".
 TEST(PlayFaultsProcess, IllegalSetUpPositionsAreRefusedUntilAGoodOne) {
   struct Case {
@@ -72,6 +73,7 @@ TEST(PlayFaultsProcess, IllegalSetUpPositionsAreRefusedUntilAGoodOne) {
       {"7k/8/6K1/8/8/8/8/7R w - -", "new"},                         // Black in check, White to move
       {"7k/8/8/8/8/8/8/7R w - -", "setboard 7k/8/6K1/8/8/8/8/R7 w - -"},  // no white king
       {"6kk/8/6K1/8/8/8/8/R7 w - -", "new"},                        // two black kings
+      {"P3k3/8/8/8/8/8/8/4K2R w - - 0 1", "new"},                   // a pawn on the last rank
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -97,4 +99,40 @@ TEST(PlayFaultsProcess, IllegalSetUpPositionsAreRefusedUntilAGoodOne) {
     Send(engine, {"quit"});
     EXPECT_TRUE(WaitForExit(engine, 2000)) << c.fen;
   }
+}
+
+// A castling right with no rook on its side cannot be used: it is dropped
+// when the position is read, in both protocols and in Chess960, the
+// position is written without it, and castling there is an illegal move.
+TEST(PlayFaultsProcess, ImpossibleCastlingRightsAreDropped) {
+  struct Case {
+    std::vector<std::string> setUp;  // xboard commands before setboard
+    const char* fen;
+    const char* written;  // the FEN the engine shows
+    const char* castling;
+  };
+  const Case cases[] = {
+      {{}, "4k3/pppppppp/8/8/8/8/8/4K3 w K - 0 1", "4k3/pppppppp/8/8/8/8/8/4K3 w - -", "e1g1"},
+      {{}, "r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", "r3k2r/8/8/8/8/8/8/R3K3 w Qkq -", "e1g1"},
+      {{"variant fischerandom"}, "1r2k3/8/8/8/8/8/8/1R2K3 w KQkq - 0 1", "1r2k3/8/8/8/8/8/8/1R2K3 w Qq -", "O-O"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    EngineProcess engine;
+    Start(engine, dir);
+    std::vector<std::string> commands = {"xboard", "force"};
+    commands.insert(commands.end(), c.setUp.begin(), c.setUp.end());
+    commands.push_back(std::string("setboard ") + c.fen);
+    commands.push_back(std::string("usermove ") + c.castling);
+    const std::vector<std::string> lines = Replies(engine, commands);
+    EXPECT_TRUE(Contains(lines, std::string("# FEN: ") + c.written)) << c.fen;
+    EXPECT_TRUE(Contains(lines, std::string("Illegal move: ") + c.castling)) << c.fen;
+  }
+  // UCI: the right is dropped and castling refused in the same position.
+  TempDir dir;
+  std::vector<std::string> output;
+  ASSERT_TRUE(RunUntilLine(dir.path,
+                           "uci\nposition fen 4k3/pppppppp/8/8/8/8/8/4K3 w K - 0 1 moves e1g1\nisready\n",
+                           "readyok", &output));
+  EXPECT_TRUE(AnyStartsWith(output, "info string illegal move e1g1")) << output.back();
 }

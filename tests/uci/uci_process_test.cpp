@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -135,10 +136,10 @@ TEST(UciProcess, HandshakeNamesTheEngineAndItsOptions) {
   const std::vector<std::string> expected = {
       "id name Quorvel 2.26",
       "id author the Quorvel developers",
-      "option name Hash type spin default 64 min 1 max 4294",
+      "option name Hash type spin default 64 min 1 max 65536",
       "option name Threads type spin default 1 min 1 max " + std::to_string(MaxSearchThreads()),
       "option name Ponder type check default false",
-      "option name OwnBook type check default true",
+      "option name OwnBook type check default false",
       "option name BookFile type string default <empty>",
       "option name Clear Hash type button",
       "option name Move Overhead type spin default 100 min 0 max 5000",
@@ -162,8 +163,8 @@ TEST(UciProcess, OptionsApplyAndBadValuesAreRefused) {
   const std::vector<Case> cases = {
       {"setoption name Hash value 2", {}},
       {"setoption name hash value 3", {}},  // names are case-blind
-      {"setoption name Hash value 0", {"info string Hash: 0 is outside 1 to 4294; unchanged"}},
-      {"setoption name Hash value 4295", {"info string Hash: 4295 is outside 1 to 4294; unchanged"}},
+      {"setoption name Hash value 0", {"info string Hash: 0 is outside 1 to 65536; unchanged"}},
+      {"setoption name Hash value 65537", {"info string Hash: 65537 is outside 1 to 65536; unchanged"}},
       {"setoption name Hash value 12abc", {"info string Hash: \"12abc\" is not a number; unchanged"}},
       {"setoption name Hash", {"info string Hash: \"\" is not a number; unchanged"}},
       {"setoption name Ponder value true", {}},
@@ -197,6 +198,7 @@ TEST(UciProcess, OwnBookAnswersFromTheBookFileAtOnce) {
   WriteTextFile(dir.File("book.txt"), "     10e2e4e7e5g1f3\n");
   EngineProcess engine;
   StartUci(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name OwnBook value true"));
   ASSERT_TRUE(SendLine(engine, "setoption name BookFile value book.txt"));
   EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{"info string #book book.txt has 1 lines."});
 
@@ -217,6 +219,25 @@ TEST(UciProcess, OwnBookAnswersFromTheBookFileAtOnce) {
   GoResult searched = Go(engine, "position startpos", "go depth 2");
   EXPECT_FALSE(AnyStartsWith(searched.lines, "info string book move"));
   EXPECT_FALSE(ScoreLines(searched).empty());
+}
+
+// A table the system will not give leaves the old one in place: the engine
+// runs under a memory limit far below the size asked for.
+TEST(UciProcess, AHashTheSystemRefusesKeepsTheOldTable) {
+  SKIP_FOR_WINDOWS_ENGINE("the memory limit is set by the shell");
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory does not start under a memory limit";
+#endif
+  TempDir dir;
+  EngineProcess engine;
+  ASSERT_TRUE(StartCommand(engine, dir.path, {"/bin/sh", "-c", "ulimit -v 1500000; exec '" + EngineCommand().front() + "'"}));
+  Send(engine, {"uci", "setoption name Hash value 4000"});
+  ASSERT_EQ(ReadUciUntil(engine, "uciok", nullptr), "uciok");
+  EXPECT_EQ(RepliesBeforeReady(engine),
+            std::vector<std::string>{"info string Hash: not enough memory for 4000 MB; the table keeps 64 MB"});
+  GoResult searched = Go(engine, "position startpos", "go depth 5");
+  EXPECT_NE(searched.bestmove, "");
+  EXPECT_NE(searched.bestmove, "0000");
 }
 
 TEST(UciProcess, IsreadyIsAnsweredIdleAndDuringASearch) {
@@ -736,7 +757,7 @@ TEST(UciProcess, TheFensMoveNumberIsKept) {
   TempDir dir;
   EngineProcess engine;
   StartUci(engine, dir);
-  ASSERT_TRUE(SendLine(engine, "setoption name BookFile value /usr/share/games/gnuchess/book.bin"));
+  Send(engine, {"setoption name OwnBook value true", "setoption name BookFile value /usr/share/games/gnuchess/book.bin"});
   RepliesBeforeReady(engine);
   const std::string afterE4 = "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 ";
   GoResult early = Go(engine, afterE4 + "1", "go wtime 10000 btime 10000");
@@ -753,7 +774,7 @@ TEST(UciProcess, TheBookAnswersOnlyGameMoves) {
   WriteTextFile(dir.File("book.txt"), "     10e2e4e7e5g1f3\n");
   EngineProcess engine;
   StartUci(engine, dir);
-  ASSERT_TRUE(SendLine(engine, "setoption name BookFile value book.txt"));
+  Send(engine, {"setoption name OwnBook value true", "setoption name BookFile value book.txt"});
   RepliesBeforeReady(engine);
   for (std::string go : {"go wtime 2000 btime 2000 searchmoves a2a3 h2h3", "go depth 3", "go nodes 5000",
                          "go mate 2", "go movetime 300 searchmoves a2a3"}) {
@@ -837,6 +858,14 @@ TEST(UciProcess, EachDepthOnceAndBoundsMarked) {
     EXPECT_EQ(scores.back().find("bound"), std::string::npos) << scores.back();
   }
   EXPECT_GE(bounds, 2) << "no failed window among the positions";
+
+  // A search the clock stops sends its last line again only with the nodes
+  // and time of the whole search, never word for word.
+  for (int run = 0; run < 4; run++) {
+    GoResult timed = Go(engine, "position startpos moves e2e4", "go wtime 3000 btime 3000 winc 100 binc 100");
+    const std::vector<std::string> scores = ScoreLines(timed);
+    for (size_t i = 1; i < scores.size(); i++) EXPECT_NE(scores[i], scores[i - 1]) << "sent twice";
+  }
 }
 
 TEST(UciProcess, UnknownLeadingWordsAreSkippedAndUciShowsDefaults) {
@@ -847,12 +876,12 @@ TEST(UciProcess, UnknownLeadingWordsAreSkippedAndUciShowsDefaults) {
   std::string line;
   ASSERT_TRUE(ReadLine(engine, line, 3000));
   EXPECT_EQ(line, "readyok");
-  Send(engine, {"setoption name Hash value 3", "setoption name OwnBook value false", "setoption name MultiPV value 4",
+  Send(engine, {"setoption name Hash value 3", "setoption name OwnBook value true", "setoption name MultiPV value 4",
                 "setoption name Move Overhead value 300", "uci"});
   std::vector<std::string> handshake;
   ASSERT_EQ(ReadUciUntil(engine, "uciok", &handshake), "uciok");
-  EXPECT_TRUE(Contains(handshake, "option name Hash type spin default 64 min 1 max 4294"));
-  EXPECT_TRUE(Contains(handshake, "option name OwnBook type check default true"));
+  EXPECT_TRUE(Contains(handshake, "option name Hash type spin default 64 min 1 max 65536"));
+  EXPECT_TRUE(Contains(handshake, "option name OwnBook type check default false"));
   EXPECT_TRUE(Contains(handshake, "option name MultiPV type spin default 1 min 1 max 16"));
   EXPECT_TRUE(Contains(handshake, "option name Move Overhead type spin default 100 min 0 max 5000"));
   // A line of nothing but unknown words is still refused.
@@ -904,7 +933,8 @@ TEST(UciProcess, Chess960CastlesAsTheKingTakingItsOwnRook) {
   TempDir dir;
   EngineProcess engine;
   StartUci(engine, dir);
-  Send(engine, {"setoption name BookFile value /usr/share/games/gnuchess/book.bin", "setoption name UCI_Chess960 value true"});
+  Send(engine, {"setoption name OwnBook value true", "setoption name BookFile value /usr/share/games/gnuchess/book.bin",
+                "setoption name UCI_Chess960 value true"});
   RepliesBeforeReady(engine);
 
   // White's only legal move is O-O with the king staying on g1.
@@ -938,6 +968,20 @@ TEST(UciProcess, Chess960CastlesAsTheKingTakingItsOwnRook) {
   ASSERT_TRUE(SendLine(engine, "setoption name UCI_Chess960 value false"));
   GoResult booked = Go(engine, "position startpos moves e2e4", "go wtime 60000 btime 60000");
   EXPECT_TRUE(AnyStartsWith(booked.lines, "info string book move")) << booked.bestmove;
+}
+
+// fastchess's compliance check with the engine's default settings, started
+// from the build folder: it reads the source tree's Quorvel.rc and, with
+// gnuchess-book installed, its book. The check reads the score of the last
+// info line after each timed go, so a book move may not answer it.
+TEST(UciProcess, PassesFastchessComplianceWithTheBookInstalled) {
+  SKIP_FOR_WINDOWS_ENGINE("the build folder's binary finds the source tree's settings");
+  if (system("command -v fastchess >/dev/null 2>&1") != 0) GTEST_SKIP() << "fastchess is not installed";
+  TempDir dir;
+  const std::string command = "cd '" + dir.path + "' && HOME='" + dir.path + "' fastchess --compliance '" +
+                              EngineCommand().front() + "' >compliance.out 2>&1";
+  EXPECT_EQ(system(command.c_str()), 0) << ReadTextFile(dir.File("compliance.out"));
+  EXPECT_NE(ReadTextFile(dir.File("compliance.out")).find("Engine passed all compliance checks."), std::string::npos);
 }
 
 // The search on two threads, as a GUI drives it: "go infinite" and "stop",
@@ -1004,6 +1048,44 @@ TEST(UciThreadsProcess, PlaysAGameWithPondering) {
   // Every move was legal: the whole game is a position the engine takes.
   ASSERT_TRUE(SendLine(engine, "position startpos moves" + moves));
   EXPECT_EQ(RepliesBeforeReady(engine), std::vector<std::string>{});
+}
+
+// Two rooks mate in two, each of them first: a helper's mate reaches the
+// main thread's first iteration through the table, and the analysis must
+// still go on to the depth one thread reaches, with both mates on their
+// lines and each line shown to the mate.
+TEST(UciThreadsProcess, MultiPvShowsEveryMateWithItsWholeLine) {
+  TempDir dir;
+  EngineProcess engine;
+  StartUciOnTwoThreads(engine, dir);
+  ASSERT_TRUE(SendLine(engine, "setoption name MultiPV value 3"));
+  const std::regex rank(".* multipv ([0-9]+) .*");
+  const std::regex pv(".* pv (.*)");
+  for (int run = 0; run < 20; run++) {
+    Send(engine, {"position startpos", "go infinite"});
+    ReadAvailable(engine, 30);
+    long long sent = NowMs();
+    ASSERT_TRUE(SendLine(engine, "stop"));
+    ASSERT_FALSE(ReadBestMove(engine, sent, 2000).bestmove.empty());
+    Send(engine, {"position fen 7k/8/8/8/8/8/R7/1R4K1 w - - 0 1", "go infinite"});
+    const std::vector<std::string> before = ReadAvailable(engine, 150);
+    sent = NowMs();
+    ASSERT_TRUE(SendLine(engine, "stop"));
+    GoResult result = ReadBestMove(engine, sent, 2000);
+    result.lines.insert(result.lines.begin(), before.begin(), before.end());
+    ASSERT_EQ(result.bestmove.substr(0, 4) == "b1b7" || result.bestmove.substr(0, 4) == "a2a7", true)
+        << result.bestmove;
+    // The last line of each rank.
+    std::map<std::string, std::string> last;
+    for (const std::string& line : ScoreLines(result)) last[Field(line, rank)] = line;
+    for (const char* r : {"1", "2"}) {
+      const std::string& line = last[r];
+      EXPECT_EQ(Field(line, SCORE_FIELD), "mate 2") << "run " << run << ": " << line;
+      EXPECT_GE(atoi(Field(line, DEPTH_FIELD).c_str()), 2) << "run " << run << ": " << line;
+      const std::string moves = Field(line, pv);
+      EXPECT_TRUE(moves == "b1b7 h8g8 a2a8" || moves == "a2a7 h8g8 b1b8") << "run " << run << ": " << line;
+    }
+  }
 }
 
 TEST(UciThreadsProcess, QuitDuringASearchEndsTheEngine) {
