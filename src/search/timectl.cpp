@@ -47,9 +47,8 @@ static double moveBudget = NO_BUDGET;
 
 // Moves a game under sudden death is taken to last still: MOVES_LEFT_MOST at
 // the start, one fewer every MOVES_LEFT_STEP full moves, never below
-// MOVES_LEFT_LEAST. A game that goes on long has spent less of its clock by
-// then and gets its share of what is left.
-constexpr int MOVES_LEFT_MOST = 35;
+// MOVES_LEFT_LEAST, since any game may go on for many more moves.
+constexpr int MOVES_LEFT_MOST = 30;
 constexpr int MOVES_LEFT_LEAST = 25;
 constexpr int MOVES_LEFT_STEP = 2;
 // With moves per control, moves of reserve counted beyond those to play
@@ -71,7 +70,7 @@ constexpr double HARD_FACTOR = 3.0;
 // figure (the last iterations' growth) stays within this many budgets; the
 // figure is kept inside BRANCHING_LEAST..BRANCHING_MOST, since the first
 // iterations take too little time to measure it.
-constexpr double NEXT_ITERATION_FACTOR = 1.5;
+constexpr double NEXT_ITERATION_FACTOR = 1.7;
 constexpr double BRANCHING_LEAST = 2.0;
 constexpr double BRANCHING_MOST = 12.0;
 
