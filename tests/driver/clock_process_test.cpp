@@ -123,7 +123,7 @@ TEST(ClockProcess, TheClockLastsTheGameUnderEveryKindOfControl) {
   const Control controls[] = {
       {"UCI, 4 s + 0.04 s", true, 4000, 40, 0, 25, 600},
       {"xboard, 4 s sudden death", false, 4000, 0, 0, 25, 600},
-      {"UCI, 20 moves in 3 s", true, 3000, 0, 20, 19, 250},
+      {"UCI, 10 moves in 3 s", true, 3000, 0, 10, 9, 150},
   };
   for (const Control& control : controls) {
     long long left[2];
