@@ -124,9 +124,9 @@ void AllocateTime(int mode) {
          Thread().pollnodes);
 }
 
-// The seconds each iteration of the last search took (an iteration cut short
-// counts the time it ran, at least what it would have taken), and those of
-// the search before it. Iterations the transposition table answers from the
+// The seconds each iteration of the running search took (one cut short
+// counts the time it ran, less than the whole would have taken), and those
+// of the search before it. Iterations the transposition table answers from the
 // engine's previous move take no time, so the time so far says nothing of
 // the first iteration that the table does not answer: the previous search's
 // time at that depth does.
