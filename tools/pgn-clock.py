@@ -187,7 +187,7 @@ def main():
         at = "  ".join("%d: %.2f / %.2f (%d)" % (m, min(v), sum(v) / len(v), len(v))
                        for m, v in sorted(record["at"].items()))
         longest = record["longest"]
-        print("  %s, %d games: %s" % (engine, record["games"], at or "no clock"))
+        print("  %s, %d games: %s" % (engine, record["games"], at or "no game reached move 10"))
         print("  %s longest move %.2f s (game %d, move %d), lost on time: %d" %
               (" " * len(engine), longest[0], longest[1], longest[2], record["forfeits"]))
     return 0
