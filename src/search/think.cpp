@@ -440,11 +440,14 @@ void SearchPosition(const SearchLimits& limits) {
   double iterationTimes[2] = {0, 0};
   int finishedIterations = 0;
   Searcher().effectiveBranching = 1.0;
+  StartIterationRecord();
   for (int k = 1; k <= maxDepth; k++) {
     Thread().inSearch = k;
     MainIterationStarts(k);
+    const double iterationStart = ReadClock();
     v = lines > 1 ? MultiPvIteration(k, board, lines) : RootSearch(k, board);
     elapsed = ElapsedSince(Thread().searchStartTime);
+    RecordIteration(k, ElapsedSince(iterationStart));
     FinishedIteration taken;
     if (TakeFinishedIteration(taken) && AdoptIteration(taken)) {
       k = taken.depth;
@@ -473,6 +476,12 @@ void SearchPosition(const SearchLimits& limits) {
       Searcher().effectiveBranching = iterationTimes[1] / iterationTimes[0];
     if (abs(v) > 30000 && MateIsSettled(board, k, sharedSearch)) {  // deeper iterations add nothing
       if (mode == THINK_PONDER) ponderMode = 0;
+      break;
+    }
+    // Under the clock no iteration starts that would end well past the
+    // move's budget (a level's search is ended by its nodes instead).
+    if (elo == 0 && !NextIterationFits(k + 1, elapsed, Searcher().effectiveBranching)) {
+      Output(OUT_CONSOLE | OUT_LOG, "# Next iteration would not fit: %.3f s spent\n", elapsed);
       break;
     }
     PromoteBestRootMove();

@@ -14,6 +14,17 @@ constexpr int MAX_MOVES_PER_CONTROL = 10000;
 // Sets stopTimeA/B/C and pollnodes from the game clock for a search of the
 // mode (THINK_PLAY, THINK_PONDER, THINK_ANALYSE) and prints them.
 void AllocateTime(int mode);
+// The record of the iterations' times that the next iteration's estimate
+// uses: a search starts a new record (the last becomes the previous search's)
+// and records each iteration's seconds as it ends, or is cut short.
+void StartIterationRecord();
+void RecordIteration(int depth, double seconds);
+// Whether iteration nextDepth of a search under the clock may start: false
+// when the time the iterations took so far (elapsed seconds), grown by the
+// branching figure, or the time this depth took in the previous search, says
+// it would end well past the move's budget. Always true without a clock
+// (fixed time, no limit, pondering, analysis).
+bool NextIterationFits(int nextDepth, double elapsed, double branching);
 // A search of at most the given seconds.
 void AllocateFixedTime(double seconds);
 // A search that only a stop ends.

@@ -702,8 +702,10 @@ TEST(UciProcess, SubSecondIncrementsAreSpent) {
   ASSERT_FALSE(none.bestmove.empty());
   ASSERT_FALSE(with.bestmove.empty());
   EXPECT_LT(none.ms, 150);
-  // Allocation: A = (0.9 s / 35 + 0.999 s) / 2, B and C capped at 0.7 of 0.9 s.
-  EXPECT_GE(with.ms, 400);
+  // Allocation: the budget (0.9 s / 30 + 0.999 s) is held to half of the
+  // most one move may take, 0.7 of 0.9 s; no iteration starts that would
+  // end past 1.7 budgets.
+  EXPECT_GE(with.ms, 150);
   EXPECT_LE(with.ms, 800);
 }
 
