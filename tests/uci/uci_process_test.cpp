@@ -692,7 +692,9 @@ TEST(UciProcess, AClockAtZeroOrBelowAnswersAtOnce) {
 }
 
 // Clocks and increments count to the millisecond: a sub-second increment is
-// spent, where it used to be cut to whole seconds (and so ignored).
+// spent, where it used to be cut to whole seconds (and so ignored). The
+// allocation's soft threshold in the log shows it; how long the search then
+// runs depends on where its iterations end, so only the hard limit is timed.
 TEST(UciProcess, SubSecondIncrementsAreSpent) {
   TempDir dir;
   EngineProcess engine;
@@ -702,11 +704,19 @@ TEST(UciProcess, SubSecondIncrementsAreSpent) {
   ASSERT_FALSE(none.bestmove.empty());
   ASSERT_FALSE(with.bestmove.empty());
   EXPECT_LT(none.ms, 150);
-  // Allocation: the budget (0.9 s / 30 + 0.999 s) is held to half of the
-  // most one move may take, 0.7 of 0.9 s; no iteration starts that would
-  // end past 1.7 budgets.
-  EXPECT_GE(with.ms, 150);
-  EXPECT_LE(with.ms, 800);
+  EXPECT_LE(with.ms, 800);  // the most one move may take: 0.7 of the 0.9 s after the overhead
+  ASSERT_TRUE(SendLine(engine, "quit"));
+  WaitForExit(engine);
+  // The budget without increment is 0.9 s / 30; with it, 0.9 s / 30 + 0.999 s
+  // held to half of the most one move may take (0.315 s).
+  const std::string log = ReadTextFile(dir.File("Quorvel.log"));
+  std::vector<double> soft;
+  const std::regex allocation("comptime +[0-9.]+ +A= *([0-9.]+)");
+  for (std::sregex_iterator it(log.begin(), log.end(), allocation), end; it != end; ++it)
+    soft.push_back(std::stod((*it)[1]));
+  ASSERT_GE(soft.size(), 2u) << log;
+  EXPECT_LT(soft[soft.size() - 2], 0.05);
+  EXPECT_GT(soft.back(), 0.25);
 }
 
 // A game record of 2,000 half-moves on one line (over 10,000 characters)
