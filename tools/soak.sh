@@ -92,7 +92,7 @@ judge() {
   ' "$pgn"
 }
 
-# A fastchess match: NAME GAMES TC and the engine specifications.
+# A fastchess match: NAME GAMES TC and the engines' fastchess arguments.
 fastchess_match() {
   local name=$1 count=$2 tc=$3 book=$4
   shift 4
