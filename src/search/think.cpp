@@ -474,7 +474,7 @@ void SearchPosition(const SearchLimits& limits) {
     iterationTimes[1] = elapsed;
     if (++finishedIterations >= 2 && iterationTimes[0] > 0)
       Searcher().effectiveBranching = iterationTimes[1] / iterationTimes[0];
-    if (abs(v) > 30000 && MateIsSettled(board, k, sharedSearch)) {  // deeper iterations add nothing
+    if (IsMateScore(v) && MateIsSettled(board, k, sharedSearch)) {  // deeper iterations add nothing
       if (mode == THINK_PONDER) ponderMode = 0;
       break;
     }

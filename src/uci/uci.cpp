@@ -183,7 +183,7 @@ static void MovesText(const Line& line, char* text, size_t size) {
 }
 
 static void ScoreText(int score, const Line& line, char* text, size_t size) {
-  if (score > 30000 || score < -30000)
+  if (IsMateScore(score))
     snprintf(text, size, "mate %d", MateInMoves(mainBoard, score, line));
   else
     snprintf(text, size, "cp %d", score);
