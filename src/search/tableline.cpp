@@ -119,3 +119,31 @@ int PliesToMate(const Board& start, const Line& line) {
   Attacks() = maps;
   return plies;
 }
+
+void FinishMateLine(const Board& root, bool rootSideMates, Line& line) {
+  // The root's side is to move at the end of an even line.
+  if (line.count >= MAX_LINE || (line.count % 2 == 0) != rootSideMates) return;
+  const AttackMaps maps = Attacks();
+  Board board = root;
+  Move list[MOVE_LIST_SIZE];
+  bool playable = true;
+  for (int i = 0; i < line.count && playable; i++) {
+    GenerateMoves(board, list);
+    Move m = LegalMove(list, line.moves[i]);
+    if (m == 0) playable = false;
+    else MakeMove(m, board);
+  }
+  if (playable && GenerateMoves(board, list) > 0) {
+    for (int i = 0; list[i]; i++) {
+      Move made = list[i];
+      Board next = board;
+      MakeMove(made, next);
+      Move replies[MOVE_LIST_SIZE];
+      if (GenerateMoves(next, replies) == 0 && Attacks().inCheck) {
+        line.moves[line.count++] = list[i];
+        break;
+      }
+    }
+  }
+  Attacks() = maps;
+}

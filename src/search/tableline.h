@@ -16,6 +16,14 @@
 // itself ends in a repetition is shown as it is.
 void ContinueLineFromTable(const Board& root, const Line& searched, int plies, Line& shown);
 
+// A mate line that stops one move short of the mate (the table entry of
+// its last position was replaced, by a helper thread or a later search)
+// gets the mating move: when the side to move at the line's end is the
+// winner (the root's side when rootSideMates, else its opponent) and one of
+// its legal moves mates at once, the first such move in generation order is
+// appended. Any other line is left as it is.
+void FinishMateLine(const Board& root, bool rootSideMates, Line& line);
+
 // Plays the line from start, then the table's moves, and returns the plies
 // until the side to move is mated, or -1 when the walk does not end in mate.
 int PliesToMate(const Board& start, const Line& line);

@@ -65,6 +65,7 @@ void ReportThinking(int kind, int ply, double elapsed, int score, const Line& li
       // table hit (a helper's or an earlier search's) may give the score
       // of a mate deeper than the iteration.
       ContinueLineFromTable(root, line, IsMateScore(score) ? MAX_LINE : ply, continued.shown);
+      if (IsMateScore(score)) FinishMateLine(root, score > 0, continued.shown);
     }
     shown = &continued.shown;
   }

@@ -128,3 +128,31 @@ TEST_F(SearchFixture, AContinuedLineShowsPromotionsWithTheirPiece) {
   ContinueLineFromTable(root, {1, {played[0]}}, 4, shown);
   EXPECT_EQ(Text(shown), "a1a2 c2c1q");
 }
+
+// A mate line one move short of the mate gets the mating move, and only
+// when the winner is to move at its end.
+TEST_F(SearchFixture, AMateLineOneMoveShortGetsItsMatingMove) {
+  const char* const twoRooks = "7k/8/8/8/8/8/R7/1R4K1 w - -";
+  struct Case {
+    const char* fen;
+    std::vector<std::string> line;
+    bool rootSideMates;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {twoRooks, {"a2a7", "h8g8"}, true, "a2a7 h8g8 b1b8"},       // the mate appended
+      {twoRooks, {"a2a7", "h8g8", "b1b8"}, true, "a2a7 h8g8 b1b8"},  // already mate
+      {twoRooks, {"a2a7"}, true, "a2a7"},                         // the loser is to move
+      {twoRooks, {"a2a3", "h8g8"}, true, "a2a3 h8g8"},            // no mate in one there
+      // Seen from the side that is mated: its line ends with the winner to move.
+      {"7k/8/8/8/8/8/R7/1R4K1 b - -", {"h8g8", "a2a7", "g8h8"}, false, "h8g8 a2a7 g8h8 b1b8"},
+  };
+  for (const Case& c : cases) {
+    Board root = SetRoot(c.fen);
+    Board board = root;
+    Line line = {};
+    for (Move m : Play(board, c.line)) line.moves[line.count++] = m;
+    FinishMateLine(root, c.rootSideMates, line);
+    EXPECT_EQ(Text(line), c.shown) << c.fen << " " << c.shown;
+  }
+}

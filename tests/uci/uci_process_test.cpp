@@ -1094,14 +1094,11 @@ TEST(UciThreadsProcess, MultiPvShowsEveryMateWithItsWholeLine) {
       const std::string& line = last[r];
       EXPECT_EQ(Field(line, SCORE_FIELD), "mate 2") << "run " << run << ": " << line;
       EXPECT_GE(atoi(Field(line, DEPTH_FIELD).c_str()), 2) << "run " << run << ": " << line;
-      // The line follows one of the two mates. On two threads a helper may
-      // replace the table entry that holds the mating move, and the line then
-      // stops one move short of the mate (seen in about one run in seven);
-      // it never shows another move.
+      // The line follows one of the two mates to the mate, on two threads
+      // too, where a helper may have replaced the table entry that holds
+      // the mating move.
       const std::string moves = Field(line, pv);
-      const bool whole = moves == "b1b7 h8g8 a2a8" || moves == "a2a7 h8g8 b1b8";
-      const bool shortOfTheMate = moves == "b1b7 h8g8" || moves == "a2a7 h8g8";
-      EXPECT_TRUE(whole || shortOfTheMate) << "run " << run << ": " << line;
+      EXPECT_TRUE(moves == "b1b7 h8g8 a2a8" || moves == "a2a7 h8g8 b1b8") << "run " << run << ": " << line;
     }
   }
 }
