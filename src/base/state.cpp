@@ -29,6 +29,7 @@ double baseMinutes = 5.0;
 double increment = 0;
 double comptime = 300.0;
 double opptime = 300.0;
+double clockReserve = 0;
 double stopTimeA = 10.0, stopTimeB = 10.0, stopTimeC = 10.0;
 int systemSpeed = 0;
 
@@ -40,6 +41,7 @@ void SetStateDefaults() {
   movesPerControl = 40;
   comptime = 300.0;
   opptime = baseMinutes * 60;
+  clockReserve = 0;
   ponderMode = 0;
   postMode = 1;
   kibitzMode = 0;

@@ -77,6 +77,11 @@ extern double baseMinutes;
 extern double increment;  // seconds per move, fractions allowed
 extern double comptime;
 extern double opptime;
+// Seconds of comptime that the time allocation never spends: the time
+// between the move leaving the engine and the GUI stopping its clock. 0
+// unless a front end sets it; UCI lowers the clock by its move overhead
+// instead.
+extern double clockReserve;
 extern double stopTimeA, stopTimeB, stopTimeC;
 extern int systemSpeed;
 

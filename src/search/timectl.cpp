@@ -101,7 +101,7 @@ static void MoveBudget(double T, double* budget, double* most) {
 }
 
 void AllocateTime(int mode) {
-  double T = comptime;
+  double T = std::fmax(comptime - clockReserve, 0.0);
   double u, C;
   MoveBudget(T, &u, &C);
   double A = std::fmin(SOFT_FACTOR * u, C);
@@ -120,7 +120,7 @@ void AllocateTime(int mode) {
     C = 1.2 * T;
   }
   SetStopTimes(A, B, C);
-  Output(OUT_CONSOLE | OUT_LOG, "comptime %5.2f  A=%6.3f  B=%6.3f  C=%6.3f pollnodes=%d\n", T, A, B, C,
+  Output(OUT_CONSOLE | OUT_LOG, "comptime %5.2f  A=%6.3f  B=%6.3f  C=%6.3f pollnodes=%d\n", comptime, A, B, C,
          Thread().pollnodes);
 }
 

@@ -914,6 +914,8 @@ void RunUci() {
   waitingLine.clear();
   lineWaits = 0;
   searching = pondering = holdBestMove = 0;
+  // The move overhead, taken off the clock of each go, is UCI's reserve.
+  clockReserve = 0;
   StartProtocolOutput("info string ");
   // The engine's remarks (time allocation, re-searches, book lines) go to
   // the log; the GUI gets UCI lines and the info strings meant for its user.

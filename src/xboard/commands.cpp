@@ -58,10 +58,18 @@ static int IsXboardProtocolLine(const char* line) {
   return digits > 0 && line[digits] == ' ';
 }
 
+// The part of the clock an xboard game keeps back: xboard stops the clock
+// only once it has read and handled the move, later still through an
+// adapter or on a loaded machine, and in a fast game (5 s with 0.05 s a
+// move) those few hundredths a move added up to a loss on time.
+constexpr double XBOARD_CLOCK_RESERVE = 0.1;
+
 // From "xboard" on, every line the engine prints is a protocol line or a
-// comment; the texts for people stay as they are, behind "# ".
+// comment; the texts for people stay as they are, behind "# ". The clock
+// is a GUI's, with its reserve.
 static void CommandXboard(const char*, const char*) {
   StartCommentedOutput(IsXboardProtocolLine);
+  clockReserve = XBOARD_CLOCK_RESERVE;
   printf("# xboard mode activated\n");
 }
 

@@ -124,7 +124,8 @@ TEST(PyChess, SetboardContinuesTheMoveNumberAndTheFiftyMoveCount) {
   Start(engine, dir);
   Handshake(engine, {"accepted usermove", "accepted setboard", "accepted ping"});
   // Black to move at move 5 under 20 moves in a minute: 16 moves to the
-  // control and three of reserve, so the first stop comes at 10 s / 19.
+  // control and three of reserve, so the first stop comes at 10 s / 19, of
+  // the clock less the tenth of a second an xboard game keeps back.
   Send(engine, {"new", "post", "level 20 1 0", "force",
                 "setboard r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/2P2N2/PP1P1PPP/RNBQK2R b KQkq - 2 5", "time 1000",
                 "otim 1000", "go"});
@@ -135,7 +136,7 @@ TEST(PyChess, SetboardContinuesTheMoveNumberAndTheFiftyMoveCount) {
   std::smatch m;
   const std::string log = ReadTextFile(dir.File("Quorvel.log"));
   ASSERT_TRUE(std::regex_search(log, m, std::regex("comptime +10\\.00 +A= *([0-9.]+)")));
-  EXPECT_NEAR(std::stod(m[1]), 10.0 / 19, 0.002);
+  EXPECT_NEAR(std::stod(m[1]), 9.9 / 19, 0.002);
 
   // 105 half-moves without capture or pawn move end the game.
   const struct {

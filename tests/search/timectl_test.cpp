@@ -122,6 +122,19 @@ TEST(AllocateTime, PollInterval) {
   EXPECT_EQ(Allocate(-5, 0, 0, 0, 500000).poll, 1023);       // clock already overdrawn
 }
 
+// The clock's reserve is never spent: the thresholds come from the clock
+// less the reserve, and a clock inside the reserve leaves nothing.
+TEST(AllocateTime, TheReserveIsKeptBack) {
+  const Allocation whole = Allocate(10.0, 0, 0.1, 0, 0);
+  clockReserve = 0.1;
+  const Allocation kept = Allocate(10.1, 0, 0.1, 0, 0);
+  const Allocation inside = Allocate(0.08, 0, 0.1, 0, 0);
+  clockReserve = 0;
+  EXPECT_DOUBLE_EQ(kept.A, whole.A);
+  EXPECT_DOUBLE_EQ(kept.C, whole.C);
+  EXPECT_EQ(inside.C, 0.0);
+}
+
 TEST(AllocateTime, ReportLine) {
   comptime = 300;
   movesPerControl = 40;
