@@ -354,7 +354,8 @@ TEST(ProtocolProcess, Chess960GameWithOOCastlingBothWays) {
   std::vector<std::string> thinking;
   EXPECT_EQ(ReadEngineMove(engine, &thinking), "O-O");
   bool thought = false;
-  for (const std::string& line : thinking) thought = thought || std::regex_match(line, std::regex(" *1 .* O-O ?"));
+  // White mates at once (Rxf8): the line goes on to the mate.
+  for (const std::string& line : thinking) thought = thought || std::regex_match(line, std::regex(" *1 .* O-O f1f8 ?"));
   EXPECT_TRUE(thought) << "no thinking line with O-O";
   std::vector<std::string> board = Replies(engine, {"force", "d"});
   EXPECT_TRUE(Contains(board, "# FEN: 5rk1/7p/7P/4N3/1B6/8/6P1/5RKR w - -")) << board.front();
