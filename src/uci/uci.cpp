@@ -359,7 +359,7 @@ static void RunCommand(const char* line);
 // its bestmove ("stop" and "quit" sent together get the bestmove first).
 static void UciPoll() {
   char piece[INPUT_LINE_SIZE];
-  while (!lineWaits && !quitFlag && Thread().endSearch != 3) {
+  while (!lineWaits && !quitFlag && Thread().endSearch != STOP_NOW) {
     int got = PollInputLine(piece);
     if (got == 0) break;
     if (got < 0) {  // end of input ends the engine

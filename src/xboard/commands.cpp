@@ -79,7 +79,7 @@ static int uciRequested = 0;
 static void CommandUci(const char*, const char*) {
   if (Thread().inSearch != 0) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -88,7 +88,7 @@ static void CommandUci(const char*, const char*) {
 
 static void CommandQuit(const char*, const char*) {
   LeaveSearchedPosition();
-  Thread().endSearch = 3;
+  StopSearch();
   quitFlag = 1;
   printf("Received quit. Need to exit game.\n");
 }
@@ -96,14 +96,14 @@ static void CommandQuit(const char*, const char*) {
 static void CommandExit(const char*, const char*) {
   LeaveSearchedPosition();
   if (analysisMode) {  // leaves analysis mode for force mode
-    Thread().endSearch = 3;
+    StopSearch();
     analysisMode = 0;
     analysisDue = 0;
     forceMode = 1;
     computerSide = 2;
     return;
   }
-  Thread().endSearch = 3;
+  StopSearch();
   quitFlag = 1;
   printf("Received exit. Exiting game.\n");
 }
@@ -188,7 +188,7 @@ static void CommandRejected(const char*, const char* args) {
 static int WaitsForTheAnalysis() {
   if (!analysisMode || Thread().inSearch == 0) return 0;
   LeaveSearchedPosition();
-  Thread().endSearch = 3;
+  StopSearch();
   PutBackLine();
   return 1;
 }
@@ -198,7 +198,7 @@ static int variantRefused = 0;
 
 static void CommandNew(const char*, const char*) {
   LeaveSearchedPosition();
-  Thread().endSearch = 3;
+  StopSearch();
   if (Thread().inSearch != 0) {
     // The running search belongs to the old game: it ends without a move
     // and without another word.
@@ -245,7 +245,7 @@ static void CommandForce(const char*, const char*) {
   LeaveSearchedPosition();
   forceMode = 1;
   computerSide = 2;
-  Thread().endSearch = 3;
+  StopSearch();
   if (Thread().inSearch != 0) PutBackLine();
 }
 
@@ -260,7 +260,7 @@ static void CommandGo(const char* line, const char*) {
   if (Thread().inSearch != 0) {
     // A ponder search gives way to the engine's own move.
     if (runningThink == THINK_PONDER) {
-      Thread().endSearch = 3;
+      StopSearch();
       PutBackLine();
       return;
     }
@@ -269,7 +269,7 @@ static void CommandGo(const char* line, const char*) {
   }
   if (RefusedWithoutAGame(line)) return;
   forceMode = 0;
-  Thread().endSearch = 0;
+  ClearStopRequest();
   computerSide = mainBoard.onMove;
   Thread().searchStartTime = ReadClock();
 }
@@ -278,7 +278,7 @@ static void CommandGo(const char* line, const char*) {
 // ponders at once.
 static void CommandPlayother(const char* line, const char*) {
   if (Thread().inSearch != 0) {
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -288,7 +288,7 @@ static void CommandPlayother(const char* line, const char*) {
   if (ponderMode != 0) ponderMode = 2;
 }
 
-static void CommandMoveNow(const char*, const char*) { Thread().endSearch = 3; }
+static void CommandMoveNow(const char*, const char*) { StopSearch(); }
 
 static void CommandUsermove(const char*, const char* args) {
   if (WaitsForTheAnalysis()) return;
@@ -298,7 +298,7 @@ static void CommandUsermove(const char*, const char* args) {
   }
   if (Thread().inPonder == 1) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
   }
   Thread().searchStartTime = ReadClock();
   char move[ARGUMENT_SIZE];
@@ -324,7 +324,7 @@ static void CommandUsermove(const char*, const char* args) {
 static void TakeBackHalfMoves(const char* line, int halfMoves) {
   if (Thread().inSearch != 0) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -347,7 +347,7 @@ static void CommandAnalyze(const char* line, const char*) {
   if (Thread().inSearch != 0) {
     // The engine's own search ends without a move; analysis takes over.
     if (!analysisMode) forceMode = 1;
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -425,13 +425,13 @@ static void CommandLevel(const char*, const char* args) {
 }
 
 static void CommandTime(const char*, const char* args) {
-  if (Thread().inPonder == 1) Thread().endSearch = 3;
+  if (Thread().inPonder == 1) StopSearch();
   comptime = ClampArgument(IntArgument(args, 0), 0, MAX_CLOCK_SECONDS * 100, "time") * 0.01;
   printf("Set time to %lf seconds.\n", comptime);
 }
 
 static void CommandOtim(const char*, const char* args) {
-  if (Thread().inPonder == 1) Thread().endSearch = 3;
+  if (Thread().inPonder == 1) StopSearch();
   opptime = ClampArgument(IntArgument(args, 0), 0, MAX_CLOCK_SECONDS * 100, "otim") * 0.01;
 }
 
@@ -481,7 +481,7 @@ static void CommandSt(const char* line, const char* args) {
 // analysis) it waits for the search's last word and what follows from it.
 // A ponder search or an analysis that goes on answers at once.
 static void CommandPing(const char*, const char* args) {
-  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && Thread().endSearch != 3;
+  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && Thread().endSearch != STOP_NOW;
   if (Thread().inSearch != 0 && !goesOn) {
     PutBackLine();
     return;
@@ -493,7 +493,7 @@ static void CommandPing(const char*, const char* args) {
 // and the engine waits in force mode for the next game. An analysis goes on.
 static void CommandResult(const char*, const char*) {
   if (!analysisMode) {
-    Thread().endSearch = 3;
+    StopSearch();
     forceMode = 1;
     if (ponderMode == 2) ponderMode = 1;
   }
@@ -563,7 +563,7 @@ static void CommandSetboard(const char* line, const char*) {
 // limits of the rc keyword "hash". The new table starts empty.
 static void CommandMemory(const char*, const char* args) {
   if (Thread().inSearch != 0) {
-    if (runningThink != THINK_PLAY) Thread().endSearch = 3;
+    if (runningThink != THINK_PLAY) StopSearch();
     PutBackLine();
     return;
   }
@@ -584,7 +584,7 @@ static void CommandMemory(const char*, const char* args) {
 // During a search it waits for the search's end, as "memory" does.
 static void CommandCores(const char*, const char* args) {
   if (Thread().inSearch != 0) {
-    if (runningThink != THINK_PLAY) Thread().endSearch = 3;
+    if (runningThink != THINK_PLAY) StopSearch();
     PutBackLine();
     return;
   }
@@ -623,7 +623,7 @@ static void CommandPause(const char*, const char*) {
   paused = 1;
   if (Thread().inSearch == 0) return;
   double start = ReadClock();
-  while (paused && Thread().endSearch != 3 && quitFlag == 0 && RingIsEmpty()) {
+  while (paused && Thread().endSearch != STOP_NOW && quitFlag == 0 && RingIsEmpty()) {
     WaitForCommand();
     InterpretCommand();
   }
@@ -711,17 +711,17 @@ int TakeUrgentEffect(const char* line, int queueable) {
       return 2;
     }
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
     quitFlag = 1;
     return 1;
   }
   if (strcmp(word, "?") == 0 || strcmp(word, "stop") == 0) {
-    Thread().endSearch = 3;  // the whole of their work during a search
+    StopSearch();  // the whole of their work during a search
     return 2;
   }
   if (strcmp(word, "force") == 0) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;  // force mode itself follows in the line's turn
+    StopSearch();  // force mode itself follows in the line's turn
     return 1;
   }
   return 0;

@@ -12,6 +12,7 @@
 #include "driver/session.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
+#include "search/engine.h"
 #include "search/gameend.h"
 #include "search/level.h"
 #include "search/think.h"
@@ -50,7 +51,7 @@ void ResetThinkingOutput() {
 
 void DropRunningSearch() {
   searchDropped = 1;
-  Thread().endSearch = 3;
+  StopSearch();
   forceMode = 1;  // no search of the old game starts before the new one
 }
 
