@@ -28,6 +28,7 @@
 #include "board/tables.h"
 #include "book/book.h"
 #include "driver/input.h"
+#include "driver/options.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/engine.h"
@@ -43,27 +44,8 @@ constexpr int FEN_TEXT_SIZE = 8192;
 // characters); only a broken GUI sends more.
 constexpr size_t MAX_LINE_CHARS = 1 << 20;
 constexpr int UCI_WORD_SIZE = 128;
-constexpr int MAX_MULTI_PV_OPTION = 16;
-// Milliseconds kept back from the clock on every move for the GUI and the
-// pipes between them: the slowest GUI-to-engine round trip measured under
-// xboard and polyglot on a busy machine was 95 ms.
-constexpr int DEFAULT_MOVE_OVERHEAD = 100;
-constexpr int MAX_MOVE_OVERHEAD = 5000;
 // currmove lines come at most this often, and not in the first second.
 constexpr double CURRMOVE_INTERVAL = 1.0;
-
-// Options, and the defaults "uci" shows (the hash size and book of the rc
-// file, as they were when UCI began).
-static int ownBook = 0;
-static int ponderOption = 0;
-static int moveOverhead = DEFAULT_MOVE_OVERHEAD;
-static int multiPv = 1;
-static int analyseMode = 0;
-static int defaultHashMegabytes = 0;
-static int defaultLimitStrength = 0;
-static int defaultElo = LEVEL_ELO_MAX;
-static int defaultLevelSeed = 0;
-static char defaultBookName[BOOK_NAME_SIZE];
 
 // The position: 0 after a position that could not be set, until the next
 // good one; positionProblem says why.
@@ -311,7 +293,7 @@ static Move LegalMoveOfText(const char* text) {
 // The book's move for mainBoard, told as the search's answer. The book plays
 // its move on the game; the position is put back, as the GUI owns it.
 static int ProbeOwnBook() {
-  if (!ownBook || mainBoard.gamePly + gamePlyOffset >= BOOK_PLIES) return 0;
+  if (!ownBookOption || mainBoard.gamePly + gamePlyOffset >= BOOK_PLIES) return 0;
   const Board before = mainBoard;
   const int irreversible = Thread().lastIrreversiblePly;
   const size_t bookLineLength = strlen(bookLine);
@@ -410,7 +392,7 @@ static long long GoNumber(const char* name, const char* word) {
 // counts as zero) leaves nothing to spend: the first iteration's move, at
 // once.
 static void SetClock(long long timeMs, long long incrementMs, long long movesToGo, SearchLimits& limits) {
-  long long budget = timeMs - moveOverhead;
+  long long budget = timeMs - moveOverheadOption;
   if (budget <= 0) {
     budget = 0;
     limits.moveNow = 1;
@@ -489,12 +471,12 @@ static void CommandGo(const char* args) {
     limits.onResult = TakeResult;
     // The book answers a game move only: not an analysis, nor a search
     // restricted or limited by anything but the clock.
-    int gameMove = !infinite && !ponder && !analyseMode && depth <= 0 && nodeLimit <= 0 && mate <= 0 &&
+    int gameMove = !infinite && !ponder && !analyseModeOption && depth <= 0 && nodeLimit <= 0 && mate <= 0 &&
                    searchMoveCount == 0;
     limits.probeBook = gameMove ? ProbeOwnBook : nullptr;
-    limits.multiPV = multiPv;
+    limits.multiPV = multiPvLines;
     // A game move is played at the level; an analysis at full strength.
-    limits.elo = !infinite && !analyseMode ? PlayingElo() : 0;
+    limits.elo = !infinite && !analyseModeOption ? PlayingElo() : 0;
     limits.depth = (int)(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
     if (mate > 0 && (limits.depth == 0 || 2 * mate - 1 < limits.depth))
       limits.depth = (int)(2 * mate - 1 < MAX_SEARCH_DEPTH ? 2 * mate - 1 : MAX_SEARCH_DEPTH);
@@ -700,37 +682,44 @@ static int CheckValue(const char* name, const char* value, int* result) {
   return 1;
 }
 
-static void SetBookFile(const char* value) {
-  if (strlen(value) >= sizeof(bookName)) {
-    ProtocolLine("info string BookFile: a name of at most %d characters; unchanged", (int)sizeof(bookName) - 1);
-    return;
+// The options with their defaults (not their current values): the rc
+// file's hash size, book and level as they were when UCI began.
+static void SendOptions() {
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.uciName == nullptr) continue;
+    if (row.type == OPTION_SPIN)
+      ProtocolLine("option name %s type spin default %d min %d max %d", row.uciName, OptionDefault(row), row.low,
+                   OptionHigh(row));
+    else if (row.type == OPTION_CHECK)
+      ProtocolLine("option name %s type check default %s", row.uciName, OptionDefault(row) ? "true" : "false");
+    else if (row.type == OPTION_FILE)
+      ProtocolLine("option name %s type string default %s", row.uciName,
+                   OptionDefaultText(row)[0] == 0 || strcmp(OptionDefaultText(row), "off") == 0
+                       ? "<empty>"
+                       : OptionDefaultText(row));
+    else
+      ProtocolLine("option name %s type button", row.uciName);
   }
-  strcpy(bookName, value[0] == 0 || strcmp(value, "<empty>") == 0 ? "off" : value);
-  // The line saying what the book holds, or why it is not used, is for the
-  // user: it goes out as an info string.
-  int kept = KeepConsoleInLog(0);
-  OpenBook();
-  fflush(stdout);
-  KeepConsoleInLog(kept);
 }
 
-// The options with their defaults (not their current values).
-static void SendOptions() {
-  ProtocolLine("option name Hash type spin default %d min 1 max %d", defaultHashMegabytes, HASH_MEGABYTES_MAX);
-  ProtocolLine("option name Threads type spin default 1 min 1 max %d", MaxSearchThreads());
-  ProtocolLine("option name Ponder type check default false");
-  ProtocolLine("option name OwnBook type check default false");
-  ProtocolLine("option name BookFile type string default %s",
-               defaultBookName[0] == 0 || strcmp(defaultBookName, "off") == 0 ? "<empty>" : defaultBookName);
-  ProtocolLine("option name Clear Hash type button");
-  ProtocolLine("option name Move Overhead type spin default %d min 0 max %d", DEFAULT_MOVE_OVERHEAD,
-               MAX_MOVE_OVERHEAD);
-  ProtocolLine("option name MultiPV type spin default 1 min 1 max %d", MAX_MULTI_PV_OPTION);
-  ProtocolLine("option name UCI_AnalyseMode type check default false");
-  ProtocolLine("option name UCI_Chess960 type check default false");
-  ProtocolLine("option name UCI_LimitStrength type check default %s", defaultLimitStrength ? "true" : "false");
-  ProtocolLine("option name UCI_Elo type spin default %d min %d max %d", defaultElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
-  ProtocolLine("option name Level Seed type spin default %d min 0 max %d", defaultLevelSeed, INT_MAX);
+// Applies VALUE to the row: a number in its range, true or false, or a
+// file name ("<empty>" for none).
+static void SetOptionValue(const OptionRow& row, const char* name, const char* value) {
+  int number = 0;
+  const char* note = nullptr;
+  if (row.type == OPTION_SPIN) {
+    if (!SpinValue(name, value, row.low, OptionHigh(row), &number)) return;
+    note = SetOption(row, number);
+  } else if (row.type == OPTION_CHECK) {
+    if (!CheckValue(name, value, &number)) return;
+    note = SetOption(row, number);
+  } else if (row.type == OPTION_FILE) {
+    note = row.setText(strcmp(value, "<empty>") == 0 ? "" : value);
+  } else {
+    note = SetOption(row, 0);
+  }
+  if (note) ProtocolLine("info string %s: %s", name, note);
 }
 
 static void CommandSetOption(const char* args) {
@@ -757,41 +746,13 @@ static void CommandSetOption(const char* args) {
     rest = after;
   }
 
-  int number = 0;
-  if (EqualIgnoringCase(name, "Hash")) {
-    if (SpinValue(name, value, 1, HASH_MEGABYTES_MAX, &number) && ResizeHashTable(number) != 0)
-      ProtocolLine("info string Hash: not enough memory for %d MB; the table keeps %d MB", number,
-                   HashTableMegabytes());
-  } else if (EqualIgnoringCase(name, "Threads")) {
-    if (SpinValue(name, value, 1, MaxSearchThreads(), &number) && SetSearchThreads(number) != number)
-      ProtocolLine("info string Threads: the system gave %d threads", SearchThreads());
-  } else if (EqualIgnoringCase(name, "Ponder")) {
-    CheckValue(name, value, &ponderOption);
-  } else if (EqualIgnoringCase(name, "OwnBook")) {
-    CheckValue(name, value, &ownBook);
-  } else if (EqualIgnoringCase(name, "BookFile")) {
-    SetBookFile(value);
-  } else if (EqualIgnoringCase(name, "Clear Hash")) {
-    ClearSearchMemory();
-  } else if (EqualIgnoringCase(name, "Move Overhead")) {
-    if (SpinValue(name, value, 0, MAX_MOVE_OVERHEAD, &number)) moveOverhead = number;
-  } else if (EqualIgnoringCase(name, "MultiPV")) {
-    if (SpinValue(name, value, 1, MAX_MULTI_PV_OPTION, &number)) multiPv = number;
-  } else if (EqualIgnoringCase(name, "UCI_AnalyseMode")) {
-    CheckValue(name, value, &analyseMode);
-  } else if (EqualIgnoringCase(name, "UCI_Chess960")) {
-    // Chess960 castling goes in and out as the king taking its own rook.
-    int chess960 = PlayingChess960();
-    if (CheckValue(name, value, &chess960)) castlingText = chess960 ? CASTLING_KING_TAKES_ROOK : CASTLING_KING_STEP;
-  } else if (strcasecmp(name, "UCI_LimitStrength") == 0) {
-    CheckValue(name, value, &limitStrength);
-  } else if (strcasecmp(name, "UCI_Elo") == 0) {
-    if (SpinValue(name, value, LEVEL_ELO_MIN, LEVEL_ELO_MAX, &number)) levelElo = number;
-  } else if (strcasecmp(name, "Level Seed") == 0) {
-    if (SpinValue(name, value, 0, INT_MAX, &number)) levelSeed = (uint32_t)number;
-  } else {
-    ProtocolLine("info string unknown option \"%s\"", name);
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    if (optionTable[i].uciName && EqualIgnoringCase(name, optionTable[i].uciName)) {
+      SetOptionValue(optionTable[i], name, value);
+      return;
+    }
   }
+  ProtocolLine("info string unknown option \"%s\"", name);
 }
 
 // ---------------------------------------------------------------- commands
@@ -918,11 +879,8 @@ void RunUci() {
   // The engine's remarks (time allocation, re-searches, book lines) go to
   // the log; the GUI gets UCI lines and the info strings meant for its user.
   KeepConsoleInLog(1);
-  defaultHashMegabytes = HashTableMegabytes();
-  defaultLimitStrength = limitStrength;
-  defaultElo = levelElo;
-  defaultLevelSeed = (int)levelSeed;
-  snprintf(defaultBookName, sizeof defaultBookName, "%s", bookName);
+  KeepSettingDefaults();
+  multiPvLines = 1;
   thinkingHook = UciThinking;
   ThisThread(inputPoll) = UciPoll;
   // The GUI plays the game: the engine never moves, ponders or kibitzes on

@@ -2,7 +2,6 @@
 // its loop.
 #include "xboard/commands.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +17,11 @@
 #include "console/epd.h"
 #include "driver/config.h"
 #include "driver/input.h"
+#include "driver/options.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
-#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 #include "xboard/help.h"
@@ -119,30 +118,19 @@ static int IntArgument(const char* args, int n) {
   return ToInt(word);
 }
 
-// The settings of Quorvel.rc as the GUI's "Engine Settings": the name the
-// GUI shows and the rc keyword its value is applied as.
-struct OptionRow {
-  const char* name;
-  const char* keyword;
-};
-static const OptionRow optionTable[] = {
-    {"Book file", "book"},
-    {"Resign threshold", "resign"},
-    {"Kibitz", "kibitz"},
-    {"UCI_LimitStrength", "limitstrength"},
-    {"UCI_Elo", "elo"},
-    {"Level Seed", "levelseed"},
-};
-static const int MAX_RESIGN_OPTION = 32000;
-
+// The settings xboard's "Engine Settings" dialog shows, with their values
+// now.
 static void PrintOptionFeatures() {
-  printf("feature option=\"%s -file %s\"\n", optionTable[0].name, bookName);
-  printf("feature option=\"%s -spin %d 0 %d\"\n", optionTable[1].name, resignThreshold, MAX_RESIGN_OPTION);
-  printf("feature option=\"%s -check %d\"\n", optionTable[2].name, kibitzMode ? 1 : 0);
-  printf("feature option=\"MultiPV -spin %d 1 %d\"\n", multiPvLines, MAX_MULTI_PV_LINES);
-  printf("feature option=\"%s -check %d\"\n", optionTable[3].name, limitStrength);
-  printf("feature option=\"%s -spin %d %d %d\"\n", optionTable[4].name, levelElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
-  printf("feature option=\"%s -spin %u 0 %d\"\n", optionTable[5].name, levelSeed, INT_MAX);
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.xboardName == nullptr) continue;
+    if (row.type == OPTION_FILE)
+      printf("feature option=\"%s -file %s\"\n", row.xboardName, row.text());
+    else if (row.type == OPTION_CHECK)
+      printf("feature option=\"%s -check %d\"\n", row.xboardName, OptionValue(row) ? 1 : 0);
+    else
+      printf("feature option=\"%s -spin %d %d %d\"\n", row.xboardName, OptionValue(row), row.low, OptionHigh(row));
+  }
 }
 
 static void CommandProtover(const char*, const char*) {
@@ -591,26 +579,27 @@ static void CommandCores(const char*, const char* args) {
   SetSearchThreads((int)ClampArgument(IntArgument(args, 0), 1, MaxSearchThreads(), "cores"));
 }
 
-// "option NAME=VALUE" from the GUI's settings dialog, applied as the rc
-// keyword; the kibitz check box switches kibitz off with 0.
+// "option NAME=VALUE" from the GUI's settings dialog, applied as the line
+// of Quorvel.rc would be; a check box switches off with 0, and a setting
+// the file does not have takes the number clamped to its range.
 static void CommandOption(const char*, const char* args) {
   while (*args == ' ' || *args == '\t') args++;
   const char* equals = strchr(args, '=');
   size_t nameLength = equals ? (size_t)(equals - args) : strlen(args);
   char value[INPUT_LINE_SIZE] = "";
   if (equals) NextWord(equals + 1, value, sizeof value);
-  if (nameLength == strlen("MultiPV") && strncmp(args, "MultiPV", nameLength) == 0) {
-    multiPvLines = (int)ClampArgument(ToInt(value), 1, MAX_MULTI_PV_LINES, "MultiPV");
-    return;
-  }
-  for (const OptionRow& row : optionTable) {
-    if (strlen(row.name) != nameLength || strncmp(row.name, args, nameLength) != 0) continue;
-    if (strcmp(row.keyword, "kibitz") == 0 && strcmp(value, "0") == 0) {
-      kibitzMode = 0;
-      return;
-    }
-    ApplySetting(row.keyword, value);
-    if (strcmp(row.keyword, "book") == 0 && value[0] != 0) OpenBook();
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.xboardName == nullptr || strlen(row.xboardName) != nameLength ||
+        strncmp(row.xboardName, args, nameLength) != 0)
+      continue;
+    if (row.keyword == nullptr)
+      SetOption(row, (int)ClampArgument(ToInt(value), row.low, OptionHigh(row), row.xboardName));
+    else if (row.type == OPTION_CHECK && strcmp(value, "0") == 0)
+      SetOption(row, 0);
+    else
+      ApplySetting(row.keyword, value);
+    if (row.type == OPTION_FILE && value[0] != 0) OpenBook();
     return;
   }
   printf("Error (unknown option): %.*s\n", (int)nameLength, args);

@@ -9,6 +9,7 @@
 #include "base/output.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "driver/options.h"
 #include "driver/session.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
@@ -24,7 +25,6 @@ int analysisDue = 0;
 int illegalPosition = 0;
 int paused = 0;
 double secondsPerMove = 0;
-int multiPvLines = 1;
 
 // The principal variation of the last thinking report of a play or analysis
 // search, and the key of the position it starts from.
