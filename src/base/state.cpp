@@ -4,7 +4,7 @@
 PER_THREAD constinit ThreadState threadState = {.gameHistory = {},
                                                 .lastIrreversiblePly = 0,
                                                 .inSearch = 0,
-                                                .endSearch = 1,
+                                                .endSearch = STOP_SOFT,
                                                 .inPonder = 0,
                                                 .searchStartTime = 0.0,
                                                 .pollnodes = 524287,
@@ -49,5 +49,5 @@ void SetStateDefaults() {
   positionLeft = 0;
   forceMode = 1;
   computerSide = 2;
-  Thread().endSearch = 1;
+  Thread().endSearch = STOP_SOFT;
 }

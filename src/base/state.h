@@ -27,6 +27,25 @@ struct GameRecord {
   int score;         // engine's score for its own move, White's point of view
 };
 
+// How far the running search is asked to stop: the levels of
+// ThreadState::endSearch, in rising order. The clock raises the flag
+// through STOP_SOFT and STOP_FIRM to STOP_NOW as the running search passes
+// its three stop times; a front end asks for STOP_NOW (StopSearch of the
+// engine interface), and so does a board error met in make or unmake.
+//   STOP_NONE  the search goes on; every search starts here.
+//   STOP_SOFT  no new iteration starts, and from the second iteration on
+//              the root's move loop ends after the move under way (the
+//              first iteration always finishes, so there is a move).
+//   STOP_FIRM  as STOP_SOFT; the later stop time passed (the log tells
+//              them apart).
+//   STOP_NOW   every node returns at once; what the iteration had not
+//              finished is dropped.
+// Between searches the flag rests at STOP_SOFT (the start-up value).
+constexpr int STOP_NONE = 0;
+constexpr int STOP_SOFT = 1;
+constexpr int STOP_FIRM = 2;
+constexpr int STOP_NOW = 3;
+
 // The state of the game and of the running search that every search thread
 // keeps its own copy of (see base/perthread.h); Thread() is the running
 // thread's.
@@ -36,7 +55,7 @@ struct ThreadState {
   int lastIrreversiblePly;
   // Mode flags.
   int inSearch;
-  int endSearch;
+  int endSearch;  // STOP_NONE to STOP_NOW (above)
   int inPonder;
   // Clock.
   double searchStartTime;

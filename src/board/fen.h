@@ -8,6 +8,10 @@
 
 constexpr int FEN_SIZE = 256;
 
+// The start position of standard chess (placement, side, castling, en
+// passant: what ReadFen reads).
+constexpr const char* START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
 // Reads the position fields (placement, side to move, castling, en passant)
 // of a FEN or EPD text into board and returns the text after them: the EPD
 // operations, or the half-move and move numbers of a FEN. A text with an

@@ -209,7 +209,7 @@ int UpgradeBook() {
     while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = 0;
     printf("i=%d %s\n\n", i, line);
 
-    ReadFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", mainBoard);
+    ReadFen(START_POSITION, mainBoard);
     bookLine[0] = 0;
     mainBoard.gamePly = 3;
     // Four characters a move; a promotion's letter stops the replay.

@@ -1,14 +1,13 @@
 // The configuration file Quorvel.rc.
 #include "driver/config.h"
 
-#include <cctype>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "base/files.h"
 #include "base/state.h"
 #include "base/words.h"
+#include "driver/options.h"
 #include "search/hash.h"
 #include "search/level.h"
 
@@ -27,52 +26,36 @@ static int IsWholeNumber(const char* text) {
   return *text != 0 && strspn(text, "0123456789") == strlen(text);
 }
 
-void ApplySetting(const char* keyword, const char* value) {
-  if (strcmp(keyword, "book") == 0) {
-    if (value[0] == 0) return;
-    // Names longer than the field are cut to fit.
-    strncpy(bookName, value, sizeof(bookName) - 1);
-    bookName[sizeof(bookName) - 1] = 0;
-  } else if (strcmp(keyword, "hash") == 0) {
-    int megabytes = ToInt(value);
-    if (megabytes < 1 || megabytes > HASH_MEGABYTES_MAX) {
-      printf("Error (hash size must be 1 to %d MB): %s\n", HASH_MEGABYTES_MAX, value);
-      return;
-    }
-    hashEntries = (uint32_t)((uint64_t)megabytes * 1000000u / HASH_SIZING_BYTES);
-  } else if (strcmp(keyword, "kibitz") == 0) {
-    kibitzMode = 1;
-    printf("tellics kibitz kibitz is on.\n");
-  } else if (strcmp(keyword, "resign") == 0) {
-    resignThreshold = ToInt(value);
-    printf("# Resign Threshold set to %d\n", resignThreshold);
-    if (resignThreshold < 0) {
-      printf("Invalid resign threshold.  Default 1000 set.\n");
-      resignThreshold = 1000;
-    }
-  } else if (strcmp(keyword, "limitstrength") == 0) {
-    // A check box sends 1 or 0; a person may write on or off.
+// A whole number in the row's range, or on or off; the file's own message
+// otherwise. A check box sends 1 or 0; a person may write on or off.
+static void ReadValue(const OptionRow& row, const char* value) {
+  if (row.type == OPTION_CHECK) {
     if (strcmp(value, "1") == 0 || strcmp(value, "on") == 0 || strcmp(value, "true") == 0)
-      limitStrength = 1;
+      SetOption(row, 1);
     else if (strcmp(value, "0") == 0 || strcmp(value, "off") == 0 || strcmp(value, "false") == 0)
-      limitStrength = 0;
+      SetOption(row, 0);
     else
-      printf("Error (limitstrength must be on or off): %s\n", value);
-  } else if (strcmp(keyword, "elo") == 0) {
-    int elo = ToInt(value);
-    if (!IsWholeNumber(value) || elo < LEVEL_ELO_MIN || elo > LEVEL_ELO_MAX)
-      printf("Error (elo must be %d to %d): %s\n", LEVEL_ELO_MIN, LEVEL_ELO_MAX, value);
-    else
-      levelElo = elo;
-  } else if (strcmp(keyword, "levelseed") == 0) {
-    int seed = ToInt(value);
-    if (!IsWholeNumber(value) || seed < 0)
-      printf("Error (levelseed must be 0 to %d): %s\n", INT_MAX, value);
-    else
-      levelSeed = (uint32_t)seed;
-  } else {
-    printf("Error (unknown RC command): %s\n", keyword);
+      printf("Error (%s must be on or off): %s\n", row.keyword, value);
+    return;
   }
+  int number = ToInt(value);
+  if (!IsWholeNumber(value) || number < row.low || number > OptionHigh(row))
+    printf("Error (%s must be %d to %d): %s\n", row.keyword, row.low, OptionHigh(row), value);
+  else
+    SetOption(row, number);
+}
+
+void ApplySetting(const char* keyword, const char* value) {
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.keyword == nullptr || strcmp(keyword, row.keyword) != 0) continue;
+    if (row.readSetting)
+      row.readSetting(value);
+    else
+      ReadValue(row, value);
+    return;
+  }
+  printf("Error (unknown RC command): %s\n", keyword);
 }
 
 static void ApplyConfigLine(const char* line) {

@@ -1,5 +1,5 @@
-// The configuration file Quorvel.rc: keywords book, hash, kibitz, resign,
-// and the playing level's limitstrength, elo and levelseed.
+// The configuration file Quorvel.rc: one setting a line, a keyword of the
+// table of settings (driver/options.h) and its value.
 // Part of the driver core: uses the base, the board and the search layers.
 #pragma once
 
@@ -17,10 +17,9 @@ int ReadConfig();
 void ApplyShippedSettings();
 // The name of the settings file read at start-up; empty when none was.
 extern char settingsFile[];
-// Applies one setting as its line in Quorvel.rc does ("book", "hash",
-// "kibitz", "resign", "limitstrength", "elo", "levelseed" and a value),
-// with the same messages for bad values.
-// "hash" only sets the size of the table allocated next.
+// Applies one setting as its line in Quorvel.rc does (a keyword of the
+// table of settings, driver/options.h, and a value), with the same messages
+// for bad values. "hash" only sets the size of the table allocated next.
 void ApplySetting(const char* keyword, const char* value);
 // Applies every line of an open configuration text (the body of ReadConfig).
 void ReadConfigLines(FILE* file);

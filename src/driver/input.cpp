@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "base/poll.h"
+#include "search/engine.h"
 #include "search/timectl.h"
 
 // Lines are at most this many characters; a longer one is split.
@@ -148,7 +149,7 @@ int PollInputLine(char* buffer) {
 
 // End of input (or a failed read) ends the engine as "quit" does.
 static void InputEnded() {
-  Thread().endSearch = 3;
+  StopSearch();
   quitFlag = 1;
 }
 

@@ -218,7 +218,7 @@ COLD static int RefuseKingCapture(Move given, const Board& b) {
   ShowBoardBothWays(b);
   PrintMove(OUT_CONSOLE, given);
   Output(OUT_CONSOLE, "\n");
-  Thread().endSearch = 3;
+  Thread().endSearch = STOP_NOW;
   Thread().searchError = 1;
   return 0;
 }

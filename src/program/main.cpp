@@ -21,7 +21,6 @@
 #include "xboard/commands.h"
 #include "xboard/play.h"
 
-static const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 // Two root searches from the start position (1 and 6 plies) give the
 // nodes per second that time allocation works with.
@@ -31,7 +30,7 @@ static void MeasureSpeed() {
   Thread().nodes = 0;
   Thread().pollnodes = 524287;
   Thread().inSearch = 3;
-  Thread().endSearch = 0;
+  Thread().endSearch = STOP_NONE;
   Thread().inPonder = 1;
   Thread().searchStartTime = ReadClock();
   Searcher().rootMoveCount = GenerateMoves(mainBoard, Searcher().rootMoves);
@@ -47,7 +46,7 @@ static void MeasureSpeed() {
   computerSide = 2;
   Thread().inPonder = 0;
   mainBoard.gamePly = 0;
-  Thread().endSearch = 1;
+  Thread().endSearch = STOP_SOFT;
 }
 
 int main(int argc, char** argv) {

@@ -14,7 +14,6 @@
 #include "search/threads.h"
 #include "search/timectl.h"
 
-static const char* const START_POSITION = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 // Longest move word SetPosition reads; longer ones are not moves.
 static const int MOVE_WORD_SIZE = 16;
 
@@ -32,7 +31,9 @@ void ShowThinking(const ThinkingReport& report) {
   PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 1);
 }
 
-void StopSearch() { Thread().endSearch = 3; }
+void StopSearch() { Thread().endSearch = STOP_NOW; }
+
+void ClearStopRequest() { Thread().endSearch = STOP_NONE; }
 
 int SetPosition(const char* fen, const char* moves, char* badMove, int badMoveSize) {
   const char* counters = ReadFen(fen ? fen : START_POSITION, mainBoard);
@@ -84,7 +85,7 @@ void SetMoveCounters(int halfMoveClock, int moveNumber) {
 }
 
 int NewGame() {
-  Thread().endSearch = 3;
+  StopSearch();
   ReadFen(START_POSITION, mainBoard);
   StartGameRecord(0, 0);
   computerSide = 1;

@@ -90,8 +90,12 @@ void ShowThinking(const ThinkingReport& report);
 // Searches mainBoard (on a copy) under the limits. Returns when the search
 // has ended: by its limits, or by StopSearch called from the input poll.
 void SearchPosition(const SearchLimits& limits);
-// Asks the running search to stop at once.
+// Asks the running search to stop at once (STOP_NOW, see base/state.h):
+// the one way a front end stops a search, whatever the command.
 void StopSearch();
+// Takes back a stop asked for while no search ran (STOP_NONE), for a
+// command that starts the engine's move.
+void ClearStopRequest();
 // Puts the running search under the time allocation of the limits from this
 // moment on: a search on the opponent's time becomes the engine's own.
 void RestartClock(const SearchLimits& limits);

@@ -100,7 +100,7 @@ int Quiesce(Board& board, int depth, int alpha, int beta) {
   // The first three places are ordered as SortTopCaptures orders them, each
   // as the loop reaches it: a cut on the first capture needs one step.
   for (int i = 0; list[i]; i++) {
-    if (Thread().endSearch == 3) return alpha;  // stopped: no further node
+    if (Thread().endSearch == STOP_NOW) return alpha;  // stopped: no further node
     if (i < 3) BringTopCapture(list, i);
     MakeMove(list[i], board);
     CountNode();

@@ -260,7 +260,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
   u64 aheadKey = 0;
   for (int i = 0; list[i]; i++) {
     // A stopped search enters no further node, so a node limit holds exactly.
-    if (Thread().endSearch == 3) return alpha;
+    if (Thread().endSearch == STOP_NOW) return alpha;
     // The next move is brought into place now, so that its table entry can
     // be on its way while this move is searched.
     const u64 requested = aheadKey;
@@ -325,7 +325,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       alpha = v;
       hashf = HASH_EXACT;
       best = i;
-      if (root && Thread().endSearch < 3) {
+      if (root && Thread().endSearch < STOP_NOW) {
         Searcher().bestRoot = i;
         Searcher().bestRootScore = v;
         Searcher().bestRootLine = line;
@@ -341,10 +341,10 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
       }
     }
 
-    // Stop test: level 3 stops every node; levels 1 and 2 end the root's
-    // move loop from the second iteration on.
-    if (Thread().endSearch == 3) return alpha;
-    if ((Thread().endSearch == 1 || Thread().endSearch == 2) && Thread().inSearch > 1 && root) return alpha;
+    // Stop test: STOP_NOW stops every node; STOP_SOFT and STOP_FIRM end
+    // the root's move loop from the second iteration on.
+    if (Thread().endSearch == STOP_NOW) return alpha;
+    if ((Thread().endSearch == STOP_SOFT || Thread().endSearch == STOP_FIRM) && Thread().inSearch > 1 && root) return alpha;
 
     if (i == 251) {
       printf("Error: more than 250 moves\n");

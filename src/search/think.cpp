@@ -92,7 +92,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   // when the window failed and was not searched again (a ponder search).
   int bound = SCORE_EXACT;
   int boundScore = v;
-  if (v <= alpha && !Thread().inPonder && Thread().endSearch != 3) {
+  if (v <= alpha && !Thread().inPonder && Thread().endSearch != STOP_NOW) {
     if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-low, alpha=%d.  Researching depth %d...\n", alpha, k);
     ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, board, SCORE_UPPER);
     v = Search(board, Searcher().rootDepth, -FULL_WINDOW, beta + RESEARCH_MARGIN, 0, Searcher().rootLine);
@@ -103,7 +103,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   }
   if (v >= beta && !Thread().inPonder) {
     // A stop makes the move it cut off return beta: that is no fail high.
-    if (Thread().endSearch != 3) {
+    if (Thread().endSearch != STOP_NOW) {
       if (Searcher().helperIndex == 0) Output(OUT_CONSOLE | OUT_LOG, "fail-high, beta=%d.  Researching depth %d...\n", beta, k);
       ReportThinking(THINKING_BOUND, k, ElapsedSince(Thread().searchStartTime), v, Searcher().rootLine, board, SCORE_LOWER);
     }
@@ -116,7 +116,7 @@ static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
   }
 
   if (IterationTakenOver()) return Searcher().lastRootScore;  // the helper's result replaces it
-  if (Thread().endSearch != 0) {
+  if (Thread().endSearch != STOP_NONE) {
     // A stop cut the iteration off. The root move it was searching has no
     // score or line to trust, nor has a window that failed without its
     // re-search: the iteration keeps, and reports, only what it searched
@@ -209,13 +209,13 @@ static int MultiPvIteration(int k, Board& board, int lines) {
       v = k == 1 ? RootWindowSearch(1, board, -FULL_WINDOW, FULL_WINDOW)
                  : RootWindowSearch(k, board, ThisThread(pvScores)[p] - ASPIRATION, ThisThread(pvScores)[p] + ASPIRATION);
     }
-    if (Thread().endSearch != 0 && p > 0) break;
+    if (Thread().endSearch != STOP_NONE && p > 0) break;
     const Move best = Searcher().rootMoves[Searcher().bestRoot];
     memmove(all + p + 1, all + p, (size_t)Searcher().bestRoot * sizeof(Move));
     all[p] = best;
     ThisThread(pvScores)[p] = v;
     ThisThread(pvLines)[p] = Searcher().rootLine;
-    if (Thread().endSearch != 0) break;
+    if (Thread().endSearch != STOP_NONE) break;
   }
   memcpy(Searcher().rootMoves, all, sizeof(all));
   Searcher().rootMoveCount = count;
@@ -235,7 +235,7 @@ static int PredictOpponentMove(Board& board, u64 searchedKey) {
   Searcher().rootInCheck = Attacks().inCheck;
   Thread().inSearch = 1;
   Searcher().bestRoot = 0;
-  Thread().endSearch = 0;
+  Thread().endSearch = STOP_NONE;
   RootSearch(1, board);
   Move guess = Searcher().rootMoves[Searcher().bestRoot];
   MakeMove(guess, board);
@@ -243,7 +243,7 @@ static int PredictOpponentMove(Board& board, u64 searchedKey) {
   Thread().inPonder = 1;
   ClearHashTable();
   ClearHistoryAndKillers();
-  return Thread().endSearch != 3 && mainBoard.hashkey == searchedKey;
+  return Thread().endSearch != STOP_NOW && mainBoard.hashkey == searchedKey;
 }
 
 // Moves the best root move to the front; the others keep their order.
@@ -335,7 +335,7 @@ static SearchResult LevelResult(int elo, SearchResult result, const Board& root)
   if (index >= 0) result.rootIndex = index;
   searcher.rootLine = kept.lines[p];
   searcher.multiPvLine = 0;
-  Thread().endSearch = 0;
+  Thread().endSearch = STOP_NONE;
   ReportThinking(THINKING_ITERATION, kept.depth, result.elapsed, result.score, searcher.rootLine, root);
   return result;
 }
@@ -389,7 +389,7 @@ void SearchPosition(const SearchLimits& limits) {
   if (mode == THINK_PONDER) {
     if (!PredictOpponentMove(board, searchedKey)) {
       Thread().inSearch = 0;
-      Thread().endSearch = 0;
+      Thread().endSearch = STOP_NONE;
       Thread().inPonder = 0;
       if (ponderMode != 0) ponderMode = 1;
       return;
@@ -430,7 +430,7 @@ void SearchPosition(const SearchLimits& limits) {
   else
     AllocateForLimits(limits);
   Thread().searchStartTime = ReadClock();
-  Thread().endSearch = 0;
+  Thread().endSearch = STOP_NONE;
   Searcher().nodeLimit = limits.nodes > 0 ? limits.nodes : UINT64_MAX;
 
   const bool sharedSearch = maxDepth > 1 && elo == 0 && SearchThreads() > 1;
@@ -456,9 +456,9 @@ void SearchPosition(const SearchLimits& limits) {
       ReportThinking(THINKING_ITERATION, k, elapsed, v, Searcher().rootLine, board);
     }
     // Only an iteration that ended by itself is kibitzed.
-    if (!Thread().inPonder && Thread().endSearch == 0)
+    if (!Thread().inPonder && Thread().endSearch == STOP_NONE)
       ReportThinking(THINKING_KIBITZ, Searcher().rootDepth / 10, elapsed, v, Searcher().rootLine, board);
-    if (Thread().endSearch != 0) {
+    if (Thread().endSearch != STOP_NONE) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", Thread().endSearch);
       break;
     }
@@ -498,7 +498,7 @@ void SearchPosition(const SearchLimits& limits) {
   }
 
   Thread().inSearch = 0;
-  Thread().endSearch = 0;
+  Thread().endSearch = STOP_NONE;
   Thread().inPonder = 0;
   Searcher().nodeLimit = UINT64_MAX;
   Searcher().reportedLines = MAX_MULTI_PV;
@@ -513,9 +513,9 @@ void HelperSearch(Board& board, int maxDepth) {
   for (int k = 1; k <= maxDepth; k = NextHelperIteration(k)) {
     Thread().inSearch = k;
     RootSearch(k, board);
-    if (Thread().endSearch != 0) {
+    if (Thread().endSearch != STOP_NONE) {
       if (HelpersStopped()) break;
-      Thread().endSearch = 0;  // the main thread went past it
+      Thread().endSearch = STOP_NONE;  // the main thread went past it
       continue;
     }
     OfferFinishedIteration(k);

@@ -92,7 +92,7 @@ int MaxSearchThreads() {
 
 // A helper's poll: it only looks for its stop.
 static void HelperPoll() {
-  if (helperStop.load(std::memory_order_relaxed)) Thread().endSearch = 3;
+  if (helperStop.load(std::memory_order_relaxed)) Thread().endSearch = STOP_NOW;
 }
 
 static void HelperMain(void* argument) {
@@ -119,10 +119,10 @@ static void HelperMain(void* argument) {
     lock.unlock();
 
     Thread().inPonder = 0;
-    Thread().endSearch = helperStop.load(std::memory_order_relaxed) ? 3 : 0;
+    Thread().endSearch = helperStop.load(std::memory_order_relaxed) ? STOP_NOW : STOP_NONE;
     Thread().pollnodes = HELPER_POLL_NODES;
     Thread().searchStartTime = 0;
-    if (Thread().endSearch == 0) HelperSearch(board, maxDepth);
+    if (Thread().endSearch == STOP_NONE) HelperSearch(board, maxDepth);
 
     lock.lock();
     helper.running = false;
@@ -277,28 +277,28 @@ bool TakeFinishedIteration(FinishedIteration& taken) {
 // The main thread's look at the helpers: an iteration a helper finished
 // first cuts its own off.
 static void MainThreadCheck() {
-  if (!takeOverAllowed || takenOverFrom >= 0 || Thread().endSearch == 3) return;
+  if (!takeOverAllowed || takenOverFrom >= 0 || Thread().endSearch == STOP_NOW) return;
   if (finishedDepth.load(std::memory_order_acquire) < Thread().inSearch) return;
   takenOverFrom = Thread().endSearch;
-  Thread().endSearch = 3;
+  Thread().endSearch = STOP_NOW;
 }
 
 // A helper's look at the main thread: an iteration the main thread has
 // gone past is cut off, and the helper goes on with a deeper one.
 static void HelperCheck() {
-  if (Thread().inSearch < mainIteration.load(std::memory_order_relaxed)) Thread().endSearch = 3;
+  if (Thread().inSearch < mainIteration.load(std::memory_order_relaxed)) Thread().endSearch = STOP_NOW;
 }
 
 void NodeLimitReached() {
   if (!sharedSearch) {
-    Thread().endSearch = 3;
+    Thread().endSearch = STOP_NOW;
     return;
   }
   const uint64_t total = SearchedNodes();
   if (total >= searchNodeLimit) {
     // A helper that finds the limit reached stops every helper at once.
     if (Searcher().helperIndex != 0) helperStop.store(1, std::memory_order_relaxed);
-    Thread().endSearch = 3;
+    Thread().endSearch = STOP_NOW;
     return;
   }
   if (Searcher().helperIndex == 0)

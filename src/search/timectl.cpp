@@ -192,9 +192,9 @@ void AllocateNoTimeLimit() {
 }
 
 void CheckStopTimes() {
-  if (Thread().endSearch == 3 || Thread().inSearch == 0) return;
+  if (Thread().endSearch == STOP_NOW || Thread().inSearch == 0) return;
   double elapsed = ElapsedSince(Thread().searchStartTime);
-  if (elapsed > stopTimeA) Thread().endSearch = 1;
-  if (elapsed > stopTimeB) Thread().endSearch = 2;
-  if (elapsed > stopTimeC) Thread().endSearch = 3;
+  if (elapsed > stopTimeA) Thread().endSearch = STOP_SOFT;
+  if (elapsed > stopTimeB) Thread().endSearch = STOP_FIRM;
+  if (elapsed > stopTimeC) Thread().endSearch = STOP_NOW;
 }

@@ -29,7 +29,7 @@ bool NextIterationFits(int nextDepth, double elapsed, double branching);
 void AllocateFixedTime(double seconds);
 // A search that only a stop ends.
 void AllocateNoTimeLimit();
-// Raises endSearch to 1, 2 or 3 as the elapsed time of the running search
+// Raises endSearch to STOP_SOFT, STOP_FIRM or STOP_NOW as the elapsed time of the running search
 // passes the thresholds.
 void CheckStopTimes();
 void PrintThinking(int ply, double elapsed, int score, int nodes, const Line& line, int form);

@@ -2,7 +2,6 @@
 // its loop.
 #include "xboard/commands.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +17,11 @@
 #include "console/epd.h"
 #include "driver/config.h"
 #include "driver/input.h"
+#include "driver/options.h"
 #include "moves/movetext.h"
 #include "moves/parsemove.h"
 #include "search/engine.h"
 #include "search/hash.h"
-#include "search/level.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 #include "xboard/help.h"
@@ -87,7 +86,7 @@ static int uciRequested = 0;
 static void CommandUci(const char*, const char*) {
   if (Thread().inSearch != 0) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -96,7 +95,7 @@ static void CommandUci(const char*, const char*) {
 
 static void CommandQuit(const char*, const char*) {
   LeaveSearchedPosition();
-  Thread().endSearch = 3;
+  StopSearch();
   quitFlag = 1;
   printf("Received quit. Need to exit game.\n");
 }
@@ -104,14 +103,14 @@ static void CommandQuit(const char*, const char*) {
 static void CommandExit(const char*, const char*) {
   LeaveSearchedPosition();
   if (analysisMode) {  // leaves analysis mode for force mode
-    Thread().endSearch = 3;
+    StopSearch();
     analysisMode = 0;
     analysisDue = 0;
     forceMode = 1;
     computerSide = 2;
     return;
   }
-  Thread().endSearch = 3;
+  StopSearch();
   quitFlag = 1;
   printf("Received exit. Exiting game.\n");
 }
@@ -127,30 +126,19 @@ static int IntArgument(const char* args, int n) {
   return ToInt(word);
 }
 
-// The settings of Quorvel.rc as the GUI's "Engine Settings": the name the
-// GUI shows and the rc keyword its value is applied as.
-struct OptionRow {
-  const char* name;
-  const char* keyword;
-};
-static const OptionRow optionTable[] = {
-    {"Book file", "book"},
-    {"Resign threshold", "resign"},
-    {"Kibitz", "kibitz"},
-    {"UCI_LimitStrength", "limitstrength"},
-    {"UCI_Elo", "elo"},
-    {"Level Seed", "levelseed"},
-};
-static const int MAX_RESIGN_OPTION = 32000;
-
+// The settings xboard's "Engine Settings" dialog shows, with their values
+// now.
 static void PrintOptionFeatures() {
-  printf("feature option=\"%s -file %s\"\n", optionTable[0].name, bookName);
-  printf("feature option=\"%s -spin %d 0 %d\"\n", optionTable[1].name, resignThreshold, MAX_RESIGN_OPTION);
-  printf("feature option=\"%s -check %d\"\n", optionTable[2].name, kibitzMode ? 1 : 0);
-  printf("feature option=\"MultiPV -spin %d 1 %d\"\n", multiPvLines, MAX_MULTI_PV_LINES);
-  printf("feature option=\"%s -check %d\"\n", optionTable[3].name, limitStrength);
-  printf("feature option=\"%s -spin %d %d %d\"\n", optionTable[4].name, levelElo, LEVEL_ELO_MIN, LEVEL_ELO_MAX);
-  printf("feature option=\"%s -spin %u 0 %d\"\n", optionTable[5].name, levelSeed, INT_MAX);
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.xboardName == nullptr) continue;
+    if (row.type == OPTION_FILE)
+      printf("feature option=\"%s -file %s\"\n", row.xboardName, row.text());
+    else if (row.type == OPTION_CHECK)
+      printf("feature option=\"%s -check %d\"\n", row.xboardName, OptionValue(row) ? 1 : 0);
+    else
+      printf("feature option=\"%s -spin %d %d %d\"\n", row.xboardName, OptionValue(row), row.low, OptionHigh(row));
+  }
 }
 
 static void CommandProtover(const char*, const char*) {
@@ -196,7 +184,7 @@ static void CommandRejected(const char*, const char* args) {
 static int WaitsForTheAnalysis() {
   if (!analysisMode || Thread().inSearch == 0) return 0;
   LeaveSearchedPosition();
-  Thread().endSearch = 3;
+  StopSearch();
   PutBackLine();
   return 1;
 }
@@ -206,7 +194,7 @@ static int variantRefused = 0;
 
 static void CommandNew(const char*, const char*) {
   LeaveSearchedPosition();
-  Thread().endSearch = 3;
+  StopSearch();
   if (Thread().inSearch != 0) {
     // The running search belongs to the old game: it ends without a move
     // and without another word.
@@ -253,7 +241,7 @@ static void CommandForce(const char*, const char*) {
   LeaveSearchedPosition();
   forceMode = 1;
   computerSide = 2;
-  Thread().endSearch = 3;
+  StopSearch();
   if (Thread().inSearch != 0) PutBackLine();
 }
 
@@ -268,7 +256,7 @@ static void CommandGo(const char* line, const char*) {
   if (Thread().inSearch != 0) {
     // A ponder search gives way to the engine's own move.
     if (runningThink == THINK_PONDER) {
-      Thread().endSearch = 3;
+      StopSearch();
       PutBackLine();
       return;
     }
@@ -277,7 +265,7 @@ static void CommandGo(const char* line, const char*) {
   }
   if (RefusedWithoutAGame(line)) return;
   forceMode = 0;
-  Thread().endSearch = 0;
+  ClearStopRequest();
   computerSide = mainBoard.onMove;
   Thread().searchStartTime = ReadClock();
 }
@@ -286,7 +274,7 @@ static void CommandGo(const char* line, const char*) {
 // ponders at once.
 static void CommandPlayother(const char* line, const char*) {
   if (Thread().inSearch != 0) {
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -296,7 +284,7 @@ static void CommandPlayother(const char* line, const char*) {
   if (ponderMode != 0) ponderMode = 2;
 }
 
-static void CommandMoveNow(const char*, const char*) { Thread().endSearch = 3; }
+static void CommandMoveNow(const char*, const char*) { StopSearch(); }
 
 static void CommandUsermove(const char*, const char* args) {
   if (WaitsForTheAnalysis()) return;
@@ -306,7 +294,7 @@ static void CommandUsermove(const char*, const char* args) {
   }
   if (Thread().inPonder == 1) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
   }
   Thread().searchStartTime = ReadClock();
   char move[ARGUMENT_SIZE];
@@ -332,7 +320,7 @@ static void CommandUsermove(const char*, const char* args) {
 static void TakeBackHalfMoves(const char* line, int halfMoves) {
   if (Thread().inSearch != 0) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -355,7 +343,7 @@ static void CommandAnalyze(const char* line, const char*) {
   if (Thread().inSearch != 0) {
     // The engine's own search ends without a move; analysis takes over.
     if (!analysisMode) forceMode = 1;
-    Thread().endSearch = 3;
+    StopSearch();
     PutBackLine();
     return;
   }
@@ -433,13 +421,13 @@ static void CommandLevel(const char*, const char* args) {
 }
 
 static void CommandTime(const char*, const char* args) {
-  if (Thread().inPonder == 1) Thread().endSearch = 3;
+  if (Thread().inPonder == 1) StopSearch();
   comptime = ClampArgument(IntArgument(args, 0), 0, MAX_CLOCK_SECONDS * 100, "time") * 0.01;
   printf("Set time to %lf seconds.\n", comptime);
 }
 
 static void CommandOtim(const char*, const char* args) {
-  if (Thread().inPonder == 1) Thread().endSearch = 3;
+  if (Thread().inPonder == 1) StopSearch();
   opptime = ClampArgument(IntArgument(args, 0), 0, MAX_CLOCK_SECONDS * 100, "otim") * 0.01;
 }
 
@@ -489,7 +477,7 @@ static void CommandSt(const char* line, const char* args) {
 // analysis) it waits for the search's last word and what follows from it.
 // A ponder search or an analysis that goes on answers at once.
 static void CommandPing(const char*, const char* args) {
-  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && Thread().endSearch != 3;
+  const bool goesOn = (runningThink == THINK_PONDER || runningThink == THINK_ANALYSE) && Thread().endSearch != STOP_NOW;
   if (Thread().inSearch != 0 && !goesOn) {
     PutBackLine();
     return;
@@ -501,7 +489,7 @@ static void CommandPing(const char*, const char* args) {
 // and the engine waits in force mode for the next game. An analysis goes on.
 static void CommandResult(const char*, const char*) {
   if (!analysisMode) {
-    Thread().endSearch = 3;
+    StopSearch();
     forceMode = 1;
     if (ponderMode == 2) ponderMode = 1;
   }
@@ -571,7 +559,7 @@ static void CommandSetboard(const char* line, const char*) {
 // limits of the rc keyword "hash". The new table starts empty.
 static void CommandMemory(const char*, const char* args) {
   if (Thread().inSearch != 0) {
-    if (runningThink != THINK_PLAY) Thread().endSearch = 3;
+    if (runningThink != THINK_PLAY) StopSearch();
     PutBackLine();
     return;
   }
@@ -592,33 +580,34 @@ static void CommandMemory(const char*, const char* args) {
 // During a search it waits for the search's end, as "memory" does.
 static void CommandCores(const char*, const char* args) {
   if (Thread().inSearch != 0) {
-    if (runningThink != THINK_PLAY) Thread().endSearch = 3;
+    if (runningThink != THINK_PLAY) StopSearch();
     PutBackLine();
     return;
   }
   SetSearchThreads((int)ClampArgument(IntArgument(args, 0), 1, MaxSearchThreads(), "cores"));
 }
 
-// "option NAME=VALUE" from the GUI's settings dialog, applied as the rc
-// keyword; the kibitz check box switches kibitz off with 0.
+// "option NAME=VALUE" from the GUI's settings dialog, applied as the line
+// of Quorvel.rc would be; a check box switches off with 0, and a setting
+// the file does not have takes the number clamped to its range.
 static void CommandOption(const char*, const char* args) {
   while (*args == ' ' || *args == '\t') args++;
   const char* equals = strchr(args, '=');
   size_t nameLength = equals ? (size_t)(equals - args) : strlen(args);
   char value[INPUT_LINE_SIZE] = "";
   if (equals) NextWord(equals + 1, value, sizeof value);
-  if (nameLength == strlen("MultiPV") && strncmp(args, "MultiPV", nameLength) == 0) {
-    multiPvLines = (int)ClampArgument(ToInt(value), 1, MAX_MULTI_PV_LINES, "MultiPV");
-    return;
-  }
-  for (const OptionRow& row : optionTable) {
-    if (strlen(row.name) != nameLength || strncmp(row.name, args, nameLength) != 0) continue;
-    if (strcmp(row.keyword, "kibitz") == 0 && strcmp(value, "0") == 0) {
-      kibitzMode = 0;
-      return;
-    }
-    ApplySetting(row.keyword, value);
-    if (strcmp(row.keyword, "book") == 0 && value[0] != 0) OpenBook();
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.xboardName == nullptr || strlen(row.xboardName) != nameLength ||
+        strncmp(row.xboardName, args, nameLength) != 0)
+      continue;
+    if (row.keyword == nullptr)
+      SetOption(row, (int)ClampArgument(ToInt(value), row.low, OptionHigh(row), row.xboardName));
+    else if (row.type == OPTION_CHECK && strcmp(value, "0") == 0)
+      SetOption(row, 0);
+    else
+      ApplySetting(row.keyword, value);
+    if (row.type == OPTION_FILE && value[0] != 0) OpenBook();
     return;
   }
   printf("Error (unknown option): %.*s\n", (int)nameLength, args);
@@ -631,7 +620,7 @@ static void CommandPause(const char*, const char*) {
   paused = 1;
   if (Thread().inSearch == 0) return;
   double start = ReadClock();
-  while (paused && Thread().endSearch != 3 && quitFlag == 0 && RingIsEmpty()) {
+  while (paused && Thread().endSearch != STOP_NOW && quitFlag == 0 && RingIsEmpty()) {
     WaitForCommand();
     InterpretCommand();
   }
@@ -719,17 +708,17 @@ int TakeUrgentEffect(const char* line, int queueable) {
       return 2;
     }
     LeaveSearchedPosition();
-    Thread().endSearch = 3;
+    StopSearch();
     quitFlag = 1;
     return 1;
   }
   if (strcmp(word, "?") == 0 || strcmp(word, "stop") == 0) {
-    Thread().endSearch = 3;  // the whole of their work during a search
+    StopSearch();  // the whole of their work during a search
     return 2;
   }
   if (strcmp(word, "force") == 0) {
     LeaveSearchedPosition();
-    Thread().endSearch = 3;  // force mode itself follows in the line's turn
+    StopSearch();  // force mode itself follows in the line's turn
     return 1;
   }
   return 0;

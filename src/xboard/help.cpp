@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "driver/options.h"
+
 // One command: its group, its names (blank-separated, the first shown
 // first), how it is written, one line about it, and more.
 struct HelpRow {
@@ -144,10 +146,6 @@ static const HelpRow helpRows[] = {
      "At most the machine's hardware threads; with one the search is the same\n"
      "node for node every time."},
     {SETTINGS, "option", "option NAME=VALUE", "an engine setting (help option lists them)",
-     "Book file=FILE, Resign threshold=CP and Kibitz=0|1: the settings of\n"
-     "Quorvel.rc (book, resign, kibitz). MultiPV=N (1 to 16): the best lines\n"
-     "each depth shows. UCI_LimitStrength=0|1, UCI_Elo=N (800 to the full\n"
-     "strength) and Level Seed=N: the playing level (see the README).\n"
      "Quorvel.rc is read at start-up from the working folder, ~/.quorvel,\n"
      "beside the binary or above it (see the README)."},
 };
@@ -164,6 +162,19 @@ static int Names(const HelpRow& row, const char* word) {
   return 0;
 }
 
+// The settings "option" takes, one a line, from the table of settings.
+static void PrintOptionList() {
+  for (int i = 0; i < OPTION_ROWS; i++) {
+    const OptionRow& row = optionTable[i];
+    if (row.xboardName == nullptr) continue;
+    char range[64] = "";
+    if (row.type == OPTION_SPIN) snprintf(range, sizeof range, " (%d to %d)", row.low, OptionHigh(row));
+    char keyword[64] = "";
+    if (row.keyword) snprintf(keyword, sizeof keyword, " (Quorvel.rc: %s)", row.keyword);
+    printf("%s=%s%s: %s%s.\n", row.xboardName, row.valueName, range, row.help, keyword);
+  }
+}
+
 static const HelpRow* RowOf(const char* word) {
   for (const HelpRow& row : helpRows)
     if (Names(row, word)) return &row;
@@ -178,6 +189,7 @@ void PrintHelp(const char* word) {
       return;
     }
     printf("%s: %s.\n", row->usage, row->line);
+    if (strcmp(row->names, "option") == 0) PrintOptionList();
     if (row->more) printf("%s\n", row->more);
     return;
   }

@@ -9,9 +9,11 @@
 #include "base/output.h"
 #include "board/movegen.h"
 #include "book/book.h"
+#include "driver/options.h"
 #include "driver/session.h"
 #include "moves/makemove.h"
 #include "moves/movetext.h"
+#include "search/engine.h"
 #include "search/gameend.h"
 #include "search/level.h"
 #include "search/think.h"
@@ -23,7 +25,6 @@ int analysisDue = 0;
 int illegalPosition = 0;
 int paused = 0;
 double secondsPerMove = 0;
-int multiPvLines = 1;
 
 // The principal variation of the last thinking report of a play or analysis
 // search, and the key of the position it starts from.
@@ -50,7 +51,7 @@ void ResetThinkingOutput() {
 
 void DropRunningSearch() {
   searchDropped = 1;
-  Thread().endSearch = 3;
+  StopSearch();
   forceMode = 1;  // no search of the old game starts before the new one
 }
 

@@ -23,9 +23,6 @@ constexpr int NO_POSITION = 2;
 extern int paused;
 // "st": seconds for each move of the engine; 0 plays by the clock.
 extern double secondsPerMove;
-// Best lines each iteration finds and shows, best first ("option MultiPV=N").
-extern int multiPvLines;
-constexpr int MAX_MULTI_PV_LINES = 16;
 
 // The running search is of a game that has ended ("new"): it stops, and
 // neither its thinking nor its move is printed.
