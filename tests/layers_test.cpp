@@ -82,12 +82,24 @@ std::vector<std::pair<std::string, std::vector<std::string>>> SourceLines() {
 }  // namespace
 
 // The engine above the base layer has no code of its own for one platform:
-// that lives in base/platform_posix.cpp and base/platform_windows.cpp.
+// that lives in the base layer's platform files (base/platform.h).
 TEST(Layers, OnlyTheBaseLayerKnowsThePlatform) {
   const std::regex platform("#\\s*if.*\\b(_WIN32|__linux__|__APPLE__|_MSC_VER|__MINGW\\w*)\\b");
   for (const auto& [name, lines] : SourceLines())
     for (const std::string& line : lines)
       EXPECT_FALSE(name.rfind("base/", 0) != 0 && std::regex_search(line, platform)) << name << ": " << line;
+}
+
+// The build chooses the platform's files (cmake/sources.cmake), so no source
+// file asks the compiler which platform it is on; only base/perthread.h (the
+// per-thread storage, inlined into the search) and base/output.h (the C
+// library's printf formats, for the format checks) choose in a header.
+TEST(Layers, ThePlatformIsChosenByTheBuildAlone) {
+  const std::regex platform("#\\s*(if|elif).*\\b(_WIN32|__linux__|__APPLE__|_MSC_VER|__MINGW\\w*|__EMSCRIPTEN__)\\b");
+  for (const auto& [name, lines] : SourceLines())
+    for (const std::string& line : lines)
+      EXPECT_FALSE(name != "base/perthread.h" && name != "base/output.h" && std::regex_search(line, platform))
+          << name << ": " << line;
 }
 
 // A per-thread variable (base/perthread.h) used without ThisThread would be

@@ -3,6 +3,10 @@
 
 #include <cstdio>
 
+// What the system says of files and folders (NameStatus, UserFolder,
+// BinaryFolder, the folder separator) is in the platform's contract.
+#include "base/platform.h"
+
 // 1 when name is an existing regular file (links followed), 0 when nothing
 // of that name can be found, -1 when it is something else: a directory, a
 // device, a pipe.
@@ -41,29 +45,3 @@ int FindSettingsFileFor(const char* binaryFolder, char* path);
 // most most names go into candidates; returns how many.
 constexpr int SETTINGS_CANDIDATES = 5;
 int SettingsFileCandidates(const char* binaryFolder, char (*candidates)[PATH_SIZE], int most);
-
-// What the system says of the files and folders, in one file per platform
-// (base/platform_posix.cpp, base/platform_windows.cpp).
-
-// What a name stands for: nothing (NAME_MISSING), a regular file
-// (NAME_REGULAR, its size in *size when size is not nullptr), something else
-// (NAME_OTHER: a folder, a device, a pipe), or what cannot be told
-// (NAME_UNKNOWN: no permission to look, a name the system refuses).
-constexpr int NAME_MISSING = 0;
-constexpr int NAME_REGULAR = 1;
-constexpr int NAME_OTHER = 2;
-constexpr int NAME_UNKNOWN = 3;
-int NameStatus(const char* name, long long* size);
-// The separator of folder names: '\\' on Windows, '/' elsewhere.
-extern const char folderSeparator;
-// The user's own folder for settings and logs, into path of PATH_SIZE bytes:
-// ~/.quorvel (from HOME), or on Windows Quorvel in the application-data
-// folder (from APPDATA). 0 when the variable is not set or the name is too
-// long. With create, the folder is made when it is missing.
-int UserFolder(char* path, int create);
-// The folder of the running binary, into path of PATH_SIZE bytes; 0 when the
-// system does not tell.
-int BinaryFolder(char* path);
-// The platform keeps a program's settings beside it (Windows: the folder a
-// user unpacks quorvel.exe into) and looks there before the user's folder.
-extern const int settingsBesideBinaryFirst;

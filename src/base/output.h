@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <cstdio>
 
+// Standard output as the system gives it (DivertStandardOutput,
+// WriteStandardOutput ...) is in the platform's contract.
+#include "base/platform.h"
+
 // Format checks of the printf-like routines against the C library's printf:
 // mingw-w64 brings its own, which knows the C99 formats (%zu, %lld).
 #ifdef __MINGW_PRINTF_FORMAT
@@ -58,31 +62,3 @@ void ProtocolLine(const char* format, ...) PRINTF_LIKE(1, 2);
 // Standard output as the process started with it: held output is written
 // out as it stands, and protocol, commented and log-kept output end.
 void PlainOutput();
-
-// Standard output as the system gives it, from the platform's file (base/
-// platform_posix.cpp, base/platform_windows.cpp).
-
-// Standard input and output carry their bytes as they are: a line ends in
-// LF as it is written, CR LF read is left to the readers (Windows' text mode
-// would write CR LF and take Ctrl-Z for the end of input). Called first
-// thing at start-up.
-void SetUpStandardStreams();
-// From here on (1 returned) everything written to standard output, by any
-// routine of the C library, reaches sink in order instead of the output;
-// 0 when it cannot be diverted (the output then stays as it is).
-int DivertStandardOutput(void (*sink)(const char* data, size_t size));
-// Returns once everything written to standard output so far has reached the
-// sink of the diversion (or the output, when none is on).
-void FlushStandardOutput();
-// Calls deliver with the data once everything written to standard output
-// before has reached the sink of the diversion: at once on Linux and without
-// a diversion, later on Windows (the diversion's reader does, and the call
-// does not wait for it).
-void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size);
-// Ends the diversion (after a FlushStandardOutput).
-void EndStandardOutputDiversion();
-// Writes the bytes to the output that standard output had before any
-// diversion, all of them unless it fails.
-void WriteStandardOutput(const char* data, size_t size);
-// The running process's id.
-long long ProcessId();

@@ -1,8 +1,9 @@
-// What the engine needs of the system when it runs as WebAssembly (built
-// with emscripten, make web): in a browser's Web Worker, or under node for
-// the benchmark and the tests. Its JavaScript half, platform_emscripten.js,
-// hands the engine its input; the portable code above calls only the
-// functions of the base headers.
+// What the browser does its own way of base/platform.h, when the engine runs
+// as WebAssembly (built with emscripten, make web): in a browser's Web
+// Worker, or under node for the benchmark and the tests. Its JavaScript
+// half, platform_emscripten.js, hands the engine its input; what it shares
+// with Linux (threads, file status, the user's folder) is in
+// platform_posix.cpp.
 //
 // Standard input is a queue of bytes in the engine's memory. The worker's
 // message handler (or node's standard input) adds to it through
@@ -23,12 +24,7 @@
 // one message to the page) or node's standard output. Writes to it pass
 // through __wrap___wasi_fd_write below (linked with --wrap), where a
 // diversion takes them on the engine's own thread.
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten.h>
-#include <pthread.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <wasi/api.h>
 
 #include <atomic>
@@ -39,10 +35,7 @@
 #include <mutex>
 
 #include "base/clock.h"
-#include "base/files.h"
-#include "base/output.h"
-#include "base/poll.h"
-#include "base/state.h"
+#include "base/platform.h"
 
 // Standard input.
 
@@ -147,22 +140,11 @@ extern "C" __wasi_errno_t __wrap___wasi_fd_write(__wasi_fd_t fd, const __wasi_ci
   return __WASI_ERRNO_SUCCESS;
 }
 
-void SetUpStandardStreams() {}
-
 int DivertStandardOutput(void (*sink)(const char* data, size_t size)) {
   if (outputSink != nullptr) return 0;
   fflush(stdout);
   outputSink = sink;
   return 1;
-}
-
-void FlushStandardOutput() { fflush(stdout); }
-
-// The diversion hands text to the sink as it is written, so what was written
-// before has reached it once the stream is flushed.
-void DeliverInOrder(void (*deliver)(const char* data, size_t size), const char* data, size_t size) {
-  fflush(stdout);
-  deliver(data, size);
 }
 
 void EndStandardOutputDiversion() {
@@ -176,80 +158,13 @@ void WriteStandardOutput(const char* data, size_t size) {
   __real___wasi_fd_write(1, &piece, 1, &written);
 }
 
-long long ProcessId() { return (long long)getpid(); }
-
 // Files and folders: the worker's own file system in memory, where the page
 // puts a book the user picks. Nothing of it outlives the page.
-
-const char folderSeparator = '/';
-const int settingsBesideBinaryFirst = 0;
-
-int NameStatus(const char* name, long long* size) {
-  struct stat info;
-  if (stat(name, &info) != 0) return errno == ENOENT ? NAME_MISSING : NAME_UNKNOWN;
-  if (!S_ISREG(info.st_mode)) return NAME_OTHER;
-  if (size != nullptr) *size = (long long)info.st_size;
-  return NAME_REGULAR;
-}
-
-int UserFolder(char* path, int create) {
-  const char* home = getenv("HOME");
-  if (home == nullptr || home[0] == 0) return 0;
-  if (!JoinPath(path, home, ".quorvel")) return 0;
-  if (create) mkdir(path, 0755);
-  return 1;
-}
 
 // The engine is no file of the worker's file system.
 int BinaryFolder(char*) { return 0; }
 
-// Memory and threads. The memory grows up to the browser's limit for
-// WebAssembly (4 GB); a table that does not fit is refused and the old one
-// kept.
+// Memory. It grows up to the browser's limit for WebAssembly (4 GB); a
+// table that does not fit is refused and the old one kept.
 
 void* AllocateTableMemory(size_t bytes) { return aligned_alloc(64, (bytes + 63) / 64 * 64); }
-
-void FreeTableMemory(void* block) { free(block); }
-
-#ifdef __EMSCRIPTEN_PTHREADS__
-
-namespace {
-struct ThreadStart {
-  void (*body)(void*);
-  void* argument;
-};
-}  // namespace
-
-static void* RunThread(void* start) {
-  const ThreadStart given = *(ThreadStart*)start;
-  delete (ThreadStart*)start;
-  given.body(given.argument);
-  return nullptr;
-}
-
-uintptr_t StartThread(void (*body)(void*), void* argument, size_t stackBytes) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, stackBytes);
-  ThreadStart* start = new ThreadStart{body, argument};
-  pthread_t thread;
-  const int failed = pthread_create(&thread, &attributes, RunThread, start);
-  pthread_attr_destroy(&attributes);
-  if (failed) {
-    delete start;
-    return 0;
-  }
-  return (uintptr_t)thread;
-}
-
-void JoinThread(uintptr_t thread) { pthread_join((pthread_t)thread, nullptr); }
-
-#else
-
-// One thread: no helper can be started.
-uintptr_t StartThread(void (*)(void*), void*, size_t) { return 0; }
-void JoinThread(uintptr_t) {}
-
-#endif
-
-#endif  // __EMSCRIPTEN__

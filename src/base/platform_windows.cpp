@@ -1,10 +1,6 @@
-// What the engine needs of the system on Windows: standard input (a console
-// or a pipe) and output, file status, the user's and the binary's folders,
-// the table's memory and threads. The POSIX counterpart is
-// platform_posix.cpp; the portable code above calls only the functions of
-// the base headers.
-#ifdef _WIN32
-
+// Everything of base/platform.h on Windows: standard input (a console or a
+// pipe) and output, file status, the user's and the binary's folders, the
+// table's memory and threads.
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -17,9 +13,7 @@
 #include <cstring>
 
 #include "base/files.h"
-#include "base/output.h"
-#include "base/poll.h"
-#include "base/state.h"
+#include "base/platform.h"
 
 // Standard input: a console or a pipe (anything that is not a console reads
 // as a pipe: a file given as input makes every query fail, which counts as
@@ -425,5 +419,3 @@ void JoinThread(uintptr_t thread) {
   WaitForSingleObject((HANDLE)thread, INFINITE);
   CloseHandle((HANDLE)thread);
 }
-
-#endif  // _WIN32

@@ -1,6 +1,7 @@
 // Process-wide game and engine state: the game record, the mode flags, the
 // clocks and the files held open for the run. Every layer may read and set
-// these; this header uses nothing but the standard library.
+// these; this header uses only the standard library and the base layer's
+// per-thread storage and platform contract.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,9 @@
 #include <cstdio>
 
 #include "base/perthread.h"
+// Memory and threads as the system gives them (AllocateTableMemory,
+// StartThread ...) are in the platform's contract.
+#include "base/platform.h"
 
 constexpr const char* VERSION_TEXT = "Quorvel 2.26";
 
@@ -112,16 +116,3 @@ extern FILE* epdLogFile;
 // minutes for 40 moves, no pondering, thinking lines on, force mode with no
 // engine side.
 void SetStateDefaults();
-
-// Memory and threads as the system gives them, from the platform's file
-// (base/platform_posix.cpp, base/platform_windows.cpp).
-
-// A block of memory for a large table, of whole 2 MB pages where the system
-// can back it with large pages; nullptr when there is not enough memory.
-// FreeTableMemory gives it back (nullptr is ignored).
-void* AllocateTableMemory(size_t bytes);
-void FreeTableMemory(void* block);
-// Starts a thread running body(argument) on a stack of stackBytes; its
-// handle, or 0 when it cannot be started. JoinThread waits for its end.
-uintptr_t StartThread(void (*body)(void*), void* argument, size_t stackBytes);
-void JoinThread(uintptr_t thread);

@@ -87,7 +87,7 @@ TEST(GnomeChess, PlaysWithBareMovesAndNoProtover) {
   EXPECT_EQ(NonProtocolLines(lines), std::vector<std::string>{});
 }
 
-// gnome-chess with the README's engines.conf entry: the difficulty's lines
+// gnome-chess with the engines.conf entry of doc/guis.md: the difficulty's lines
 // after "xboard" and "random", then each move as "force", the move, "go".
 // At "hard" ("st 1") each reply comes within its second, whatever the
 // engine's own clock says, so a short game is not lost on time; at "easy"
