@@ -16,7 +16,8 @@ const PAGE = process.env.QUORVEL_PAGE || join(ROOT, 'build-web');
 const ARTEFACTS = join(PAGE, 'test-artefacts');
 const MATE_IN_TWO = '7k/8/8/8/8/8/R7/1R4K1 w - - 0 1';
 
-// Starts web/serve.mjs on a free port; resolves to {address, process}.
+// Starts web/serve.mjs on a free port; resolves to {address, process,
+// output()}, output() giving all the server has printed so far.
 function serve(...options) {
   return new Promise((resolve, reject) => {
     const server = spawn(process.execPath, [join(ROOT, 'web/serve.mjs'), '--root', PAGE, '--port', '0', ...options]);
@@ -24,7 +25,7 @@ function serve(...options) {
     server.stdout.on('data', (chunk) => {
       text += chunk;
       const found = text.match(/at (http:\/\/localhost:\d+\/)/);
-      if (found) resolve({address: found[1], process: server});
+      if (found) resolve({address: found[1], process: server, output: () => text});
     });
     server.on('exit', (code) => reject(new Error('the server ended (' + code + '): ' + text)));
   });
@@ -38,6 +39,7 @@ before(async () => {
   mkdirSync(ARTEFACTS, {recursive: true});
   servers.isolated = await serve();
   servers.plain = await serve('--no-isolation');
+  servers.logged = await serve('--log');
   profile = mkdtempSync(join(tmpdir(), 'quorvel-chromium-'));
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
@@ -323,6 +325,15 @@ describe('positions and games from text', () => {
       assert.match(await text(page, 'fen-message'), /^Not loaded: /, bad);
       assert.equal(await data(page, 'fen'), MATE_IN_TWO, bad);
     }
+    // A castling right without its king or rook is dropped, as the engine
+    // drops it, so the page never offers a castling the engine refuses.
+    for (const [given, loaded] of [
+      ['4k3/pppppppp/8/8/8/8/8/4K3 w K - 0 1', '4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1'],
+      ['rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w KQkq - 0 1', 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN1 w Qkq - 0 1'],
+    ]) {
+      await loadFen(page, given);
+      assert.equal(await data(page, 'fen'), loaded);
+    }
   });
 
   test('a PGN loads with its moves; a malformed one gets a message; Copy writes the game', async () => {
@@ -556,6 +567,62 @@ describe('sizes and themes', () => {
     const sizes = await page.evaluate(() => window.sentLines.filter((line) => line.startsWith('setoption name Hash')));
     assert.deepEqual(sizes, ['setoption name Hash value 256']);
     assert.doesNotMatch(await text(page, 'engine-messages'), /Hash/);
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('serving', () => {
+  test('each file carries validators; a request that still fits them gets a 304 without a body', async () => {
+    const url = servers.isolated.address + 'app.js';
+    const first = await fetch(url);
+    assert.equal(first.status, 200);
+    const tag = first.headers.get('etag');
+    const modified = first.headers.get('last-modified');
+    assert.ok(tag && modified, 'ETag ' + tag + ', Last-Modified ' + modified);
+    for (const [headers, status] of [
+      [{'If-None-Match': tag}, 304],
+      [{'If-None-Match': 'W/"other", ' + tag}, 304],
+      [{'If-Modified-Since': modified}, 304],
+      [{'If-None-Match': 'W/"other"'}, 200],
+      [{'If-None-Match': 'W/"other"', 'If-Modified-Since': modified}, 200],
+      [{'If-Modified-Since': new Date(Date.parse(modified) - 1000).toUTCString()}, 200],
+    ]) {
+      const answer = await fetch(url, {headers});
+      assert.equal(answer.status, status, JSON.stringify(headers));
+      assert.equal((await answer.arrayBuffer()).byteLength > 0, status === 200, JSON.stringify(headers));
+    }
+  });
+
+  test('a load fetches each file once, and a reload transfers nothing that has not changed', async (t) => {
+    const server = servers.logged;
+    // The answers the server logged after the first `from` characters of
+    // its output: {path: [status, bytes][]}.
+    const answers = (from) => {
+      const byPath = {};
+      for (const line of server.output().slice(from).split('\n')) {
+        const [method, path, status, bytes] = line.split(' ');
+        if (method !== 'GET') continue;
+        (byPath[path] ||= []).push([Number(status), Number(bytes)]);
+      }
+      return byPath;
+    };
+    const bytes = (byPath) => Object.values(byPath).flat().reduce((sum, [, size]) => sum + size, 0);
+    const start = server.output().length;
+    const page = await openPage(server);
+    // An analysis on two threads starts the engine's helper thread.
+    await setMode(page, 'analyse');
+    await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 4, {timeout: 20000});
+    const first = answers(start);
+    const repeated = Object.entries(first).filter(([, list]) => list.length > 1).map(([path]) => path);
+    assert.deepEqual(repeated, []);
+    assert.ok(first['/quorvel-threads.js'] && first['/quorvel-threads.wasm'], Object.keys(first).join(' '));
+    const reloadStart = server.output().length;
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    const again = answers(reloadStart);
+    const sent = Object.entries(again).filter(([, list]) => list.some(([status]) => status !== 304)).map(([path]) => path);
+    assert.deepEqual(sent, []);
+    t.diagnostic(`first load ${bytes(first)} bytes in ${Object.keys(first).length} files; reload ${bytes(again)} bytes`);
     assert.deepEqual(page.errors, []);
   });
 });
