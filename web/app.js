@@ -25,6 +25,10 @@ let game = new Chess();
 let viewPly = null;
 let shown = game;
 
+// The engine's latest score of the position after each number of the
+// game's half-moves, for White: {text, pawns}; a mate counts as 10 pawns.
+let evals = [];
+
 function shownPly() {
   return viewPly === null ? moves.length : viewPly;
 }
@@ -247,6 +251,36 @@ function onInfo(words) {
   search.lines[rank - 1] = info;
   if (search.kind === 'analyse') showLines(search);
   else if (rank === 1) $('thinking').textContent = 'Quorvel thinks: depth ' + info.depth + ', ' + scoreText(info, search.fen);
+  if (rank === 1) {
+    const sign = search.fen.split(' ')[1] === 'w' ? 1 : -1;
+    const pawns = info.scoreKind === 'mate' ? sign * Math.sign(info.score || -1) * 10 : (sign * info.score) / 100;
+    evals[search.ply] = {text: scoreText(info, search.fen), pawns};
+    showEvaluation();
+  }
+}
+
+// The evaluation bar shows the score of the position shown; the graph the
+// scores over the game, with a mark at the position shown.
+function showEvaluation() {
+  const ply = shownPly();
+  const known = evals[ply];
+  const share = known ? 50 + 50 * Math.tanh(known.pawns / 4) : 50;
+  $('eval-white').style.height = share.toFixed(1) + '%';
+  $('eval-text').textContent = known ? known.text : '';
+  $('eval-bar').dataset.score = known ? known.text : '';
+  $('eval-bar').setAttribute('aria-label', known ? 'Evaluation ' + known.text : 'No evaluation yet');
+  const last = Math.max(moves.length, 1);
+  const points = [];
+  evals.forEach((score, index) => {
+    if (score && index <= moves.length) {
+      points.push((index / last * 100).toFixed(2) + ',' + (20 - 19 * Math.tanh(score.pawns / 4)).toFixed(2));
+    }
+  });
+  $('graph-line').setAttribute('points', points.join(' '));
+  $('graph').dataset.points = String(points.length);
+  const x = (ply / last * 100).toFixed(2);
+  $('graph-shown').setAttribute('x1', x);
+  $('graph-shown').setAttribute('x2', x);
 }
 
 // The score for White: centipawns as pawns, a mate as #N (White mates) or
@@ -391,6 +425,7 @@ function showPosition(animated) {
     const [king] = shown.findPiece({type: 'k', color: shown.turn()});
     if (king) board.addMarker(CHECK_MARKER, king);
   }
+  showEvaluation();
 }
 
 // The board turns one way at a time: each turn waits for the one before,
@@ -400,6 +435,7 @@ let boardTurned = Promise.resolve();
 function showOrientation() {
   boardTurned = boardTurned.then(() => {
     const wanted = settings.flipped ? COLOR.black : COLOR.white;
+    $('eval-bar').classList.toggle('flipped', settings.flipped);
     if (board.getOrientation() !== wanted) return board.setOrientation(wanted);
     return undefined;
   });
@@ -429,6 +465,7 @@ function updateInput() {
 // The user's move in the position shown; from an earlier position of the
 // game it replaces the moves that followed.
 function userMoved(uci) {
+  evals = evals.slice(0, shownPly() + 1);
   moves = moves.slice(0, shownPly());
   moves.push(uci);
   game = replay(startFen, moves);
@@ -559,6 +596,7 @@ function positionChanged() {
 }
 
 function setGame(fen, list) {
+  evals = [];
   game = replay(fen, list);
   startFen = fen;
   moves = list;

@@ -501,6 +501,29 @@ describe('following the game', () => {
     assert.deepEqual(page.errors, []);
   });
 
+  test('the evaluation bar shows the score of the position shown; the graph the scores over the game', async () => {
+    const page = await openPage();
+    await page.select('#move-time', '200');
+    await playByClicks(page, {from: 'e2', to: 'e4'});
+    await waitForPlies(page, 2);
+    await playByClicks(page, {from: 'd2', to: 'd4'});
+    await waitForPlies(page, 4);
+    // The engine scored the positions after one and after three half-moves.
+    assert.equal(await page.$eval('#graph', (graph) => graph.dataset.points), '2');
+    await page.click('#moves .move[data-ply="2"]');
+    assert.equal(await page.$eval('#eval-bar', (bar) => bar.dataset.score), '');
+    await page.click('#moves .move[data-ply="1"]');
+    assert.match(await page.$eval('#eval-bar', (bar) => bar.dataset.score), /^[+-]?\d+\.\d\d$/);
+    // White mates: the bar is White's all but a sliver.
+    await setMode(page, 'analyse');
+    await loadFen(page, MATE_IN_TWO);
+    await page.waitForFunction(() => document.getElementById('eval-bar').dataset.score === '#2', {timeout: 20000});
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const [white, bar] = [await box(page, '#eval-white'), await box(page, '#eval-bar')];
+    assert.ok(white.height > 0.95 * bar.height, white.height + ' of ' + bar.height);
+    assert.deepEqual(page.errors, []);
+  });
+
   test('nothing moves while the engine thinks', async () => {
     const page = await openPage();
     await page.select('#move-time', '1000');
