@@ -224,6 +224,7 @@ function onEngineLine(line) {
       : 'Engine ready (one thread: the page is not cross-origin isolated)';
     document.body.dataset.engine = 'ready';
     positionChanged();
+    keepForOffline();
   }
 }
 
@@ -907,6 +908,15 @@ function wire() {
   $('pgn-load').onclick = loadPgn;
   $('pgn-copy').onclick = () => copyText('pgn', 'pgn-message', pgnText());
   $('book-file').onchange = () => loadBook($('book-file').files[0]);
+}
+
+// Once the engine runs, and so every file the visit needs has arrived, the
+// service worker (sw.js) keeps copies of the page's files for offline use.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+    document.body.dataset.offline = 'ready';
+  }).catch((error) => engineMessage('The page cannot be kept for offline use: ' + (error.message || error)));
 }
 
 function start() {

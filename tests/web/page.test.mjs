@@ -649,3 +649,25 @@ describe('serving', () => {
     assert.deepEqual(page.errors, []);
   });
 });
+
+test('after one visit the page opens and plays with its server gone', async () => {
+  const server = await serve();
+  try {
+    const page = await openPage(server);
+    await page.waitForFunction(() => document.body.dataset.offline === 'ready', {timeout: 20000});
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    assert.equal(manifest.display, 'standalone');
+    const ended = new Promise((resolve) => server.process.once('exit', resolve));
+    server.process.kill();
+    await ended;
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    assert.match(await text(page, 'engine-state'), /threads/);
+    await page.select('#move-time', '200');
+    await playByClicks(page, {from: 'e2', to: 'e4'});
+    await waitForPlies(page, 2);
+    assert.deepEqual(page.errors, []);
+  } finally {
+    server.process.kill();
+  }
+});
