@@ -24,7 +24,8 @@ mkdir -p "$out/vendor/cm-chessboard/assets"
     extensions/markers/markers.css extensions/markers/markers.svg \
     extensions/promotion-dialog/promotion-dialog.css "../../../$out/vendor/cm-chessboard/assets/" )
 # The files the service worker keeps for offline use: the page, both
-# engine builds and every file of the packages.
+# engine builds and the packages' files that the page loads (of the board's
+# extensions, the two that app.js imports).
 {
   echo "// The page's files, which sw.js keeps for offline use (written by tools/web-page.sh)."
   echo "self.OFFLINE_FILES = ["
@@ -33,7 +34,10 @@ mkdir -p "$out/vendor/cm-chessboard/assets"
       quorvel-threads.js quorvel-threads.wasm quorvel-threads.worker.js quorvel-single.js quorvel-single.wasm; do
     echo "  '$file',"
   done
-  ( cd "$out" && find vendor -type f ! -name LICENSE ! -name '*.map' | LC_ALL=C sort | sed "s/.*/  '&',/" )
+  ( cd "$out" && find vendor -type f ! -name LICENSE ! -name '*.map' ! -name '*.md' |
+    grep -Ev '/src/extensions/' | LC_ALL=C sort | sed "s/.*/  '&',/"
+    find vendor/cm-chessboard/src/extensions/markers vendor/cm-chessboard/src/extensions/promotion-dialog \
+      -name '*.js' | LC_ALL=C sort | sed "s/.*/  '&',/" )
   echo "];"
 } >"$out/offline-files.js"
 echo "The page is in $out/ (make web-serve serves it)."

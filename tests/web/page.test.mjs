@@ -2,7 +2,7 @@
 // puppeteer-core, against build-web/ served by web/serve.mjs on localhost.
 // Run by make web-test (node --test tests/web/). The screenshots land in
 // build-web/test-artefacts/. QUORVEL_PAGE names another built page to test.
-import {after, before, describe, test} from 'node:test';
+import {after, afterEach, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
 import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
@@ -56,6 +56,16 @@ after(async () => {
   if (profile) rmSync(profile, {recursive: true, force: true});
 });
 
+// The pages of the test under way. Each is closed when its test ends (its
+// engine stops with it), and no test may leave an error on its console.
+const openPages = [];
+
+afterEach(async () => {
+  const pages = openPages.splice(0);
+  for (const page of pages) await page.browserContext().close();
+  for (const page of pages) assert.deepEqual(page.errors, [], 'errors on the console');
+});
+
 const DESKTOP = {width: 1280, height: 800};
 const PHONE = {width: 390, height: 844, isMobile: true, hasTouch: true};
 
@@ -66,6 +76,7 @@ const PHONE = {width: 390, height: 844, isMobile: true, hasTouch: true};
 async function newPage(viewport = DESKTOP) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  openPages.push(page);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('console', (message) => {
@@ -167,7 +178,6 @@ describe('playing', () => {
       played++;
     }
     if (referee.isGameOver()) assert.notEqual(await data(page, 'result'), '');
-    assert.deepEqual(page.errors, []);
     await page.screenshot({path: join(ARTEFACTS, 'game.png')});
   });
 
@@ -180,6 +190,8 @@ describe('playing', () => {
     await playByClicks(page, {from: 'd2', to: 'd4'});
     await waitForPlies(page, 4);
     const before = await pageMoves(page);
+    // Once the engine's move has arrived on the board, as a person would.
+    await page.waitForFunction(() => document.body.dataset.input === 'on', {timeout: 5000});
     await page.click('#take-back');
     await waitForPlies(page, 2);
     assert.deepEqual(await pageMoves(page), before.slice(0, 2));
@@ -209,7 +221,6 @@ describe('playing', () => {
     // White is the user's side again, so the engine answers e4.
     await waitForPlies(page, 2);
     assert.equal((await pageMoves(page))[0], 'e2e4');
-    assert.deepEqual(page.errors, []);
   });
 
   test('playing Black: the engine opens, the board is flipped', async () => {
@@ -244,7 +255,6 @@ describe('playing', () => {
     const second = (await pageMoves(page))[2];
     assert.doesNotThrow(() => referee.move({from: second.slice(0, 2), to: second.slice(2, 4), promotion: second[4]}),
       'engine move ' + second + ' is legal in ' + referee.fen());
-    assert.deepEqual(page.errors, []);
     await page.waitForFunction(() => document.body.dataset.input === 'on', {timeout: 5000});
     await page.screenshot({path: join(ARTEFACTS, 'level-game.png')});
   });
@@ -368,14 +378,12 @@ describe('a page that cannot run', () => {
     });
     await page.goto(servers.isolated.address);
     await assertOnlyTheReason(page, /WebAssembly/);
-    assert.deepEqual(page.errors, []);
   });
 
   test('opened from the file system it says why it cannot start and how to serve it', async () => {
     const page = await newPage();
     await page.goto('file://' + join(PAGE, 'index.html'));
     await assertOnlyTheReason(page, /node serve\.mjs.*http:\/\/localhost:8033\//);
-    assert.deepEqual(page.errors, []);
   });
 });
 
@@ -406,7 +414,6 @@ describe('the engine cannot move', () => {
       assert.equal(await data(page, 'refusal'), '');
       await playByClicks(page, {from: 'g1', to: 'f3'});
       await waitForPlies(page, 4);
-      assert.deepEqual(page.errors, []);
     });
   }
 });
@@ -425,7 +432,6 @@ test('the mode and the side changed at once turn the board the right way', async
   const a1 = await box(page, '#board rect[data-square="a1"]');
   const h8 = await box(page, '#board rect[data-square="h8"]');
   assert.ok(a1.y < h8.y, 'a1 is at the top');
-  assert.deepEqual(page.errors, []);
 });
 
 // A move typed into the page's box and entered.
@@ -466,7 +472,6 @@ describe('following the game', () => {
     await typeMove(page, 'Ke7');
     await page.waitForFunction(() => document.body.dataset.plies === '2');
     assert.deepEqual(await marked(page, 'marker-check'), []);
-    assert.deepEqual(page.errors, []);
   });
 
   test('the move list steps through the game by click and keys; the analysis follows', async () => {
@@ -498,7 +503,6 @@ describe('following the game', () => {
     await typeMove(page, 'd4');
     await page.waitForFunction(() => document.body.dataset.plies === '1');
     assert.deepEqual(await pageMoves(page), ['d2d4']);
-    assert.deepEqual(page.errors, []);
   });
 
   test('the evaluation bar shows the score of the position shown; the graph the scores over the game', async () => {
@@ -521,7 +525,6 @@ describe('following the game', () => {
     await new Promise((resolve) => setTimeout(resolve, 400));
     const [white, bar] = [await box(page, '#eval-white'), await box(page, '#eval-bar')];
     assert.ok(white.height > 0.95 * bar.height, white.height + ' of ' + bar.height);
-    assert.deepEqual(page.errors, []);
   });
 
   test('nothing moves while the engine thinks', async () => {
@@ -561,7 +564,6 @@ describe('sizes and themes', () => {
         .filter(([, height]) => height < 44));
       assert.deepEqual(small, []);
       await page.screenshot({path: join(ARTEFACTS, `phone-${scheme}.png`), fullPage: true});
-      assert.deepEqual(page.errors, []);
     });
   }
 
@@ -578,7 +580,6 @@ describe('sizes and themes', () => {
     await page.select('#theme', 'system');
     assert.equal(dark(await background(page)), true, 'the system again');
     await page.screenshot({path: join(ARTEFACTS, 'desktop-dark.png')});
-    assert.deepEqual(page.errors, []);
   });
 
   test('the table size goes to the engine, now and after a reload', async () => {
@@ -590,7 +591,6 @@ describe('sizes and themes', () => {
     const sizes = await page.evaluate(() => window.sentLines.filter((line) => line.startsWith('setoption name Hash')));
     assert.deepEqual(sizes, ['setoption name Hash value 256']);
     assert.doesNotMatch(await text(page, 'engine-messages'), /Hash/);
-    assert.deepEqual(page.errors, []);
   });
 });
 
@@ -646,7 +646,6 @@ describe('serving', () => {
     const sent = Object.entries(again).filter(([, list]) => list.some(([status]) => status !== 304)).map(([path]) => path);
     assert.deepEqual(sent, []);
     t.diagnostic(`first load ${bytes(first)} bytes in ${Object.keys(first).length} files; reload ${bytes(again)} bytes`);
-    assert.deepEqual(page.errors, []);
   });
 });
 
@@ -666,7 +665,6 @@ test('after one visit the page opens and plays with its server gone', async () =
     await page.select('#move-time', '200');
     await playByClicks(page, {from: 'e2', to: 'e4'});
     await waitForPlies(page, 2);
-    assert.deepEqual(page.errors, []);
   } finally {
     server.process.kill();
   }
