@@ -142,6 +142,8 @@ const engine = {
   // Why the engine could not move in the game's position, or null. The
   // user then has the turn, whichever side is to move.
   refusal: null,
+  // Why the engine could not start or stopped, or null.
+  failed: null,
 };
 
 function send(line) {
@@ -208,8 +210,9 @@ function onEngineLine(line) {
     if (words[1] === 'string') {
       engineMessage(line.slice(12));
       engine.lastNote = {text: line.slice(12), time: performance.now()};
+    } else {
+      onInfo(words);
     }
-    else onInfo(words);
   } else if (words[0] === 'bestmove') {
     onBestMove(words[1]);
   } else if (words[0] === 'uciok') {
@@ -407,7 +410,7 @@ const LAST_MOVE_MARKER = {class: 'marker-last-move', slice: 'markerSquare'};
 const CHECK_MARKER = {class: 'marker-check', slice: 'markerCircleFilled'};
 
 function enginesTurn() {
-  return settings.mode === 'play' && game.turn() !== settings.human && !engine.refusal;
+  return settings.mode === 'play' && game.turn() !== settings.human && !engine.refusal && !engine.failed;
 }
 
 // The board's last change of position, done once its pieces have moved.
@@ -556,7 +559,9 @@ function showStatus() {
   let text = result;
   if (!result) {
     const side = game.turn() === 'w' ? 'White' : 'Black';
-    if (engine.refusal) {
+    if (engine.failed) {
+      text = 'No engine (' + engine.failed + '): you play both sides.';
+    } else if (engine.refusal) {
       text = 'Quorvel could not move (' + engine.refusal + '). Your turn: play on for either side, take back ' +
           'or load another position.';
     } else if (settings.mode === 'play') {
@@ -934,6 +939,10 @@ function start() {
     onFailed: (text) => {
       $('engine-state').textContent = 'The engine could not start: ' + text;
       document.body.dataset.engine = 'failed';
+      // Without an engine the user plays both sides rather than wait.
+      engine.failed = text;
+      showStatus();
+      updateInput();
     },
   });
 }

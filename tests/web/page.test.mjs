@@ -418,6 +418,24 @@ describe('the engine cannot move', () => {
   }
 });
 
+test('when the engine cannot start, the page says so and the user plays both sides', async () => {
+  const page = await newPage();
+  await page.evaluateOnNewDocument(() => {
+    const RealWorker = Worker;
+    window.Worker = function (url, options) {
+      return new RealWorker('no-such-engine.js', options);
+    };
+  });
+  await page.goto(servers.isolated.address);
+  await page.waitForFunction(() => document.body.dataset.engine === 'failed', {timeout: 10000});
+  assert.match(await text(page, 'status'), /^No engine \(.*\): you play both sides\.$/);
+  await playByClicks(page, {from: 'e2', to: 'e4'});
+  await playByClicks(page, {from: 'e7', to: 'e5'});
+  await waitForPlies(page, 2);
+  // The browser reports the missing script on the console; nothing else may.
+  page.errors = page.errors.filter((error) => !/404/.test(error));
+});
+
 test('the mode and the side changed at once turn the board the right way', async () => {
   const page = await openPage();
   await setMode(page, 'analyse');
