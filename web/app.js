@@ -267,7 +267,9 @@ function onInfo(words) {
 // scores over the game, with a mark at the position shown.
 function showEvaluation() {
   const ply = shownPly();
-  const known = evals[ply];
+  let known = evals[ply];
+  // A mate on the board needs no engine: the bar is the winner's.
+  if (!known && shown.isCheckmate()) known = shown.turn() === 'w' ? {text: '0-1', pawns: -10} : {text: '1-0', pawns: 10};
   const share = known ? 50 + 50 * Math.tanh(known.pawns / 4) : 50;
   $('eval-white').style.height = share.toFixed(1) + '%';
   $('eval-text').textContent = known ? known.text : '';
