@@ -17,6 +17,7 @@ trap 'rm -rf "$stage"' EXIT
 folder="$stage/quorvel-$version-web"
 mkdir -p "$folder"
 (cd "$web" && cp -r index.html style.css app.js engine.js engine-worker.js serve.mjs \
+  sw.js offline-files.js manifest.webmanifest icon.svg \
   quorvel-threads.js quorvel-threads.wasm quorvel-threads.worker.js quorvel-single.js quorvel-single.wasm \
   vendor "$folder/")
 cat >"$folder/README.txt" <<TEXT
@@ -31,7 +32,9 @@ Cross-Origin-Embedder-Policy: require-corp, which make the page
 cross-origin isolated: the engine then searches on threads and a "stop"
 reaches it through shared memory. Served without them (any plain static
 server), the page runs the engine's one-thread build, which plays and
-analyses the same and stops as quickly. Once loaded the page works offline.
+analyses the same and stops as quickly. After one visit the page works
+offline (a service worker keeps its files), and a browser can install it as
+an app (in Chromium: the install button in the address bar).
 
 The board is cm-chessboard and the notation chess.js (licences in vendor/).
 No opening book is included: pick a Polyglot book (.bin) on the page.

@@ -20,10 +20,33 @@ let startFen = DEFAULT_POSITION;
 let moves = [];
 let game = new Chess();
 
+// The position on the board: the one after viewPly of the game's moves, or
+// the game's last (viewPly null). shown is that position in chess.js.
+let viewPly = null;
+let shown = game;
+
+// The engine's latest score of the position after each number of the
+// game's half-moves, for White: {text, pawns}; a mate counts as 10 pawns.
+let evals = [];
+
+function shownPly() {
+  return viewPly === null ? moves.length : viewPly;
+}
+
+// After a change of the game or of viewPly: shown follows.
+function updateShown() {
+  if (viewPly !== null && viewPly >= moves.length) viewPly = null;
+  shown = viewPly === null ? game : replay(startFen, moves.slice(0, viewPly));
+}
+
 // The page's settings. strength is the engine's playing level in play (an
 // Elo, sent as UCI_LimitStrength and UCI_Elo), 0 for full strength;
 // moveTime its time a move in milliseconds.
-const settings = {mode: 'play', human: 'w', strength: 0, moveTime: 500, multiPv: 2, flipped: false, ownBook: true};
+// hash is the engine's table size in MB; theme 'system', 'light' or 'dark'.
+const settings = {
+  mode: 'play', human: 'w', strength: 0, moveTime: 500, multiPv: 2, flipped: false, ownBook: true,
+  hash: 64, theme: 'system',
+};
 
 function moveObject(uci) {
   return {from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci.length > 4 ? uci[4] : undefined};
@@ -61,14 +84,16 @@ function restore() {
   }
   settings.human = settings.human === 'b' ? 'b' : 'w';
   settings.mode = settings.mode === 'analyse' ? 'analyse' : 'play';
-  for (const [id, key] of [['strength', 'strength'], ['move-time', 'moveTime'], ['multipv', 'multiPv']]) {
-    const offered = [...$(id).options].map((option) => Number(option.value));
-    if (!offered.includes(settings[key])) settings[key] = Number($(id).value);
+  for (const [id, key] of [['strength', 'strength'], ['move-time', 'moveTime'], ['multipv', 'multiPv'],
+    ['hash', 'hash'], ['theme', 'theme']]) {
+    const offered = [...$(id).options].map((option) => (typeof settings[key] === 'number' ? Number(option.value) : option.value));
+    if (!offered.includes(settings[key])) settings[key] = offered[$(id).selectedIndex];
   }
   try {
     game = replay(saved.startFen, saved.moves);
     startFen = saved.startFen;
     moves = saved.moves.slice();
+    updateShown();
   } catch (error) {
     engineMessage('The saved game could not be read; a new game begins.');
   }
@@ -111,6 +136,14 @@ const engine = {
   // first is the one the engine is running. A cancelled one's answer is
   // dropped.
   searches: [],
+  // The engine's last info string and when it came: the reason it gives
+  // for a position or a move it refuses.
+  lastNote: {text: '', time: 0},
+  // Why the engine could not move in the game's position, or null. The
+  // user then has the turn, whichever side is to move.
+  refusal: null,
+  // Why the engine could not start or stopped, or null.
+  failed: null,
 };
 
 function send(line) {
@@ -126,14 +159,19 @@ function engineMessage(text) {
   list.scrollTop = list.scrollHeight;
 }
 
-function positionCommand() {
-  return 'position fen ' + startFen + (moves.length ? ' moves ' + moves.join(' ') : '');
+// The position after the first ply moves of the game.
+function positionCommand(ply) {
+  return 'position fen ' + startFen + (ply ? ' moves ' + moves.slice(0, ply).join(' ') : '');
 }
 
+// A game move is searched in the game's position; an analysis in the one
+// shown on the board.
 function startSearch(kind) {
   if (!engine.ready) return;
-  const search = {kind, fen: game.fen(), ply: moves.length, cancelled: false, stopped: false, lines: [], started: performance.now()};
-  send(positionCommand());
+  const ply = kind === 'play' ? moves.length : shownPly();
+  const fen = kind === 'play' ? game.fen() : shown.fen();
+  const search = {kind, fen, ply, cancelled: false, stopped: false, lines: [], started: performance.now()};
+  send(positionCommand(ply));
   if (kind === 'play') {
     send('setoption name OwnBook value ' + (settings.ownBook ? 'true' : 'false'));
     send('setoption name MultiPV value 1');
@@ -169,13 +207,18 @@ function currentSearch() {
 function onEngineLine(line) {
   const words = line.split(/\s+/);
   if (words[0] === 'info') {
-    if (words[1] === 'string') engineMessage(line.slice(12));
-    else onInfo(words);
+    if (words[1] === 'string') {
+      engineMessage(line.slice(12));
+      engine.lastNote = {text: line.slice(12), time: performance.now()};
+    } else {
+      onInfo(words);
+    }
   } else if (words[0] === 'bestmove') {
     onBestMove(words[1]);
   } else if (words[0] === 'uciok') {
     // With threads the search runs on every core the browser reports.
     if (engine.threads) send('setoption name Threads value ' + Math.min(navigator.hardwareConcurrency || 1, 8));
+    send('setoption name Hash value ' + settings.hash);
     send('isready');
   } else if (words[0] === 'readyok' && !engine.ready) {
     engine.ready = true;
@@ -184,6 +227,7 @@ function onEngineLine(line) {
       : 'Engine ready (one thread: the page is not cross-origin isolated)';
     document.body.dataset.engine = 'ready';
     positionChanged();
+    keepForOffline();
   }
 }
 
@@ -211,6 +255,38 @@ function onInfo(words) {
   search.lines[rank - 1] = info;
   if (search.kind === 'analyse') showLines(search);
   else if (rank === 1) $('thinking').textContent = 'Quorvel thinks: depth ' + info.depth + ', ' + scoreText(info, search.fen);
+  if (rank === 1) {
+    const sign = search.fen.split(' ')[1] === 'w' ? 1 : -1;
+    const pawns = info.scoreKind === 'mate' ? sign * Math.sign(info.score || -1) * 10 : (sign * info.score) / 100;
+    evals[search.ply] = {text: scoreText(info, search.fen), pawns};
+    showEvaluation();
+  }
+}
+
+// The evaluation bar shows the score of the position shown; the graph the
+// scores over the game, with a mark at the position shown.
+function showEvaluation() {
+  const ply = shownPly();
+  let known = evals[ply];
+  // A mate on the board needs no engine: the bar is the winner's.
+  if (!known && shown.isCheckmate()) known = shown.turn() === 'w' ? {text: '0-1', pawns: -10} : {text: '1-0', pawns: 10};
+  const share = known ? 50 + 50 * Math.tanh(known.pawns / 4) : 50;
+  $('eval-white').style.height = share.toFixed(1) + '%';
+  $('eval-text').textContent = known ? known.text : '';
+  $('eval-bar').dataset.score = known ? known.text : '';
+  $('eval-bar').setAttribute('aria-label', known ? 'Evaluation ' + known.text : 'No evaluation yet');
+  const last = Math.max(moves.length, 1);
+  const points = [];
+  evals.forEach((score, index) => {
+    if (score && index <= moves.length) {
+      points.push((index / last * 100).toFixed(2) + ',' + (20 - 19 * Math.tanh(score.pawns / 4)).toFixed(2));
+    }
+  });
+  $('graph-line').setAttribute('points', points.join(' '));
+  $('graph').dataset.points = String(points.length);
+  const x = (ply / last * 100).toFixed(2);
+  $('graph-shown').setAttribute('x1', x);
+  $('graph-shown').setAttribute('x2', x);
 }
 
 // The score for White: centipawns as pawns, a mate as #N (White mates) or
@@ -260,29 +336,64 @@ function showLines(search) {
   list.dataset.depth = depth;
 }
 
-function showAnalysisState(state) {
+function showAnalysisState(state, text) {
   const names = {idle: '', running: 'thinking…', stopped: 'stopped'};
   $('analysis-state').dataset.state = state;
-  $('analysis-state').textContent = names[state];
+  $('analysis-state').textContent = text || names[state];
+}
+
+// A move as a screen reader should say it: the SAN with its check or mate.
+function spokenMove(move) {
+  return move.san.replace(/#$/, ', checkmate').replace(/\+$/, ', check');
+}
+
+// Says the text in the page's live region, which screen readers read out.
+function announce(text) {
+  $('announce').textContent = text;
+}
+
+// The engine's reason for the search's failure: its last info string, if
+// that came during the search.
+function refusalReason(search, fallback) {
+  return engine.lastNote.time >= search.started ? engine.lastNote.text : fallback;
 }
 
 function onBestMove(uci) {
   const search = engine.searches.shift();
   if (!search || search.cancelled) return;
+  const refused = !uci || uci === '0000';
   if (search.kind === 'analyse') {
-    showAnalysisState('stopped');
+    if (refused && !search.stopped) {
+      showAnalysisState('refused', 'the engine refused this position: ' + refusalReason(search, 'no reason given'));
+    } else {
+      showAnalysisState('stopped');
+    }
     return;
   }
   $('thinking').textContent = '';
-  if (search.ply !== moves.length || !uci || uci === '0000') return;
-  try {
-    game.move(moveObject(uci));
-  } catch (error) {
-    engineMessage('The engine sent a move that is not legal here: ' + uci);
+  if (search.ply !== moves.length) return;
+  let move = null;
+  if (!refused) {
+    try {
+      move = game.move(moveObject(uci));
+    } catch (error) {
+      move = null;
+    }
+  }
+  if (!move) {
+    // The game cannot go on with the engine's move: the user gets the turn
+    // back and is told why, rather than waiting for a move that never comes.
+    engine.refusal = refused ? refusalReason(search, 'it found no move') : 'it sent ' + uci + ', which is not legal here';
+    engineMessage('Quorvel could not move: ' + engine.refusal);
+    showStatus();
+    updateInput();
     return;
   }
+  const following = viewPly === null;
   moves.push(uci);
-  showPosition(true);
+  if (!following) updateShown();
+  announce('Quorvel played ' + spokenMove(move) + '.' + (game.isGameOver() ? ' ' + resultText() + '.' : ''));
+  if (following) showPosition(true);
   positionChanged();
 }
 
@@ -295,33 +406,77 @@ const board = new Chessboard($('board'), {
   extensions: [{class: Markers}, {class: PromotionDialog}],
 });
 
+// The marks on the board: the two squares of the move that led to the
+// position shown, and the king in check there.
+const LAST_MOVE_MARKER = {class: 'marker-last-move', slice: 'markerSquare'};
+const CHECK_MARKER = {class: 'marker-check', slice: 'markerCircleFilled'};
+
 function enginesTurn() {
-  return settings.mode === 'play' && game.turn() !== settings.human;
+  return settings.mode === 'play' && game.turn() !== settings.human && !engine.refusal && !engine.failed;
 }
 
 // The board's last change of position, done once its pieces have moved.
 let boardSettled = Promise.resolve();
 
 function showPosition(animated) {
-  boardSettled = board.setPosition(game.fen(), animated);
+  boardSettled = board.setPosition(shown.fen(), animated);
+  board.removeMarkers(LAST_MOVE_MARKER);
+  board.removeMarkers(CHECK_MARKER);
+  const ply = shownPly();
+  if (ply > 0) {
+    board.addMarker(LAST_MOVE_MARKER, moves[ply - 1].slice(0, 2));
+    board.addMarker(LAST_MOVE_MARKER, moves[ply - 1].slice(2, 4));
+  }
+  if (shown.isCheck()) {
+    const [king] = shown.findPiece({type: 'k', color: shown.turn()});
+    if (king) board.addMarker(CHECK_MARKER, king);
+  }
+  showEvaluation();
 }
 
-// The user moves only when it is the user's turn and the game goes on, and
-// once the pieces on the board have come to rest.
+// The board turns one way at a time: each turn waits for the one before,
+// and goes to the side the settings name when its turn comes.
+let boardTurned = Promise.resolve();
+
+function showOrientation() {
+  boardTurned = boardTurned.then(() => {
+    const wanted = settings.flipped ? COLOR.black : COLOR.white;
+    $('eval-bar').classList.toggle('flipped', settings.flipped);
+    if (board.getOrientation() !== wanted) return board.setOrientation(wanted);
+    return undefined;
+  });
+}
+
+// The user moves when the game goes on in the position shown and either it
+// is the user's turn in the game's last position, or the page analyses, or
+// the engine could not move; and once the pieces have come to rest.
+function userMayMove() {
+  if (shown.isGameOver()) return false;
+  if (settings.mode === 'analyse') return true;
+  return viewPly === null && !enginesTurn();
+}
+
 function updateInput() {
   board.disableMoveInput();
   document.body.dataset.input = 'off';
-  if (game.isGameOver() || (settings.mode === 'play' && enginesTurn())) return;
-  const fen = game.fen();
+  if (!userMayMove()) return;
+  const fen = shown.fen();
   boardSettled.then(() => {
-    if (game.fen() !== fen || board.isMoveInputEnabled()) return;
-    board.enableMoveInput(onMoveInput, game.turn() === 'w' ? COLOR.white : COLOR.black);
+    if (shown.fen() !== fen || board.isMoveInputEnabled() || !userMayMove()) return;
+    board.enableMoveInput(onMoveInput, shown.turn() === 'w' ? COLOR.white : COLOR.black);
     document.body.dataset.input = 'on';
   });
 }
 
+// The user's move in the position shown; from an earlier position of the
+// game it replaces the moves that followed.
 function userMoved(uci) {
+  evals = evals.slice(0, shownPly() + 1);
+  moves = moves.slice(0, shownPly());
   moves.push(uci);
+  game = replay(startFen, moves);
+  viewPly = null;
+  updateShown();
   showPosition(true);
   positionChanged();
 }
@@ -329,21 +484,19 @@ function userMoved(uci) {
 function onMoveInput(event) {
   switch (event.type) {
     case INPUT_EVENT_TYPE.moveInputStarted: {
-      const targets = game.moves({square: event.squareFrom, verbose: true});
+      const targets = shown.moves({square: event.squareFrom, verbose: true});
       board.removeMarkers(MARKER_TYPE.dot);
       targets.forEach((move) => board.addMarker(MARKER_TYPE.dot, move.to));
       return targets.length > 0;
     }
     case INPUT_EVENT_TYPE.validateMoveInput: {
       board.removeMarkers(MARKER_TYPE.dot);
-      const candidates = game.moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo);
+      const candidates = shown.moves({square: event.squareFrom, verbose: true}).filter((m) => m.to === event.squareTo);
       if (candidates.length === 0) return false;
       if (candidates[0].promotion) {
-        board.showPromotionDialog(event.squareTo, game.turn() === 'w' ? COLOR.white : COLOR.black, (result) => {
+        board.showPromotionDialog(event.squareTo, shown.turn() === 'w' ? COLOR.white : COLOR.black, (result) => {
           if (result && result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
-            const piece = result.piece.charAt(1);
-            game.move({from: event.squareFrom, to: event.squareTo, promotion: piece});
-            userMoved(event.squareFrom + event.squareTo + piece);
+            userMoved(event.squareFrom + event.squareTo + result.piece.charAt(1));
           } else {
             showPosition(true);
             updateInput();
@@ -351,7 +504,6 @@ function onMoveInput(event) {
         });
         return true;
       }
-      game.move({from: event.squareFrom, to: event.squareTo});
       // Castling and en passant move a second piece: the board follows the
       // game once the dragged or clicked piece has arrived.
       setTimeout(() => userMoved(event.squareFrom + event.squareTo));
@@ -380,12 +532,28 @@ function showMoves() {
       list.appendChild(item);
       if (move.color === 'b') item.append('… ');
     }
-    const span = document.createElement('span');
-    span.className = 'move';
-    span.dataset.uci = moves[index];
-    span.textContent = move.san + ' ';
-    item.appendChild(span);
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'move';
+    button.dataset.uci = moves[index];
+    button.dataset.ply = String(index + 1);
+    button.textContent = move.san;
+    item.append(button, ' ');
   });
+  markShownMove();
+}
+
+// The move that led to the position shown stands out in the list.
+function markShownMove() {
+  const ply = String(shownPly());
+  for (const button of $('moves').querySelectorAll('.move')) {
+    if (button.dataset.ply === ply) {
+      button.setAttribute('aria-current', 'true');
+      button.scrollIntoView({block: 'nearest'});
+    } else {
+      button.removeAttribute('aria-current');
+    }
+  }
 }
 
 function showStatus() {
@@ -393,20 +561,35 @@ function showStatus() {
   let text = result;
   if (!result) {
     const side = game.turn() === 'w' ? 'White' : 'Black';
-    if (settings.mode === 'play') text = enginesTurn() ? 'Quorvel is thinking…' : 'Your move (' + side + ')';
-    else text = side + ' to move' + (game.isCheck() ? ', in check' : '');
+    if (engine.failed) {
+      text = 'No engine (' + engine.failed + '): you play both sides.';
+    } else if (engine.refusal) {
+      text = 'Quorvel could not move (' + engine.refusal + '). Your turn: play on for either side, take back ' +
+          'or load another position.';
+    } else if (settings.mode === 'play') {
+      text = enginesTurn() ? 'Quorvel is thinking…' : 'Your move (' + side + ')';
+    } else {
+      const turn = shown.turn() === 'w' ? 'White' : 'Black';
+      text = turn + ' to move' + (shown.isCheck() ? ', in check' : '');
+    }
+  }
+  if (viewPly !== null && settings.mode === 'play') {
+    text = 'Showing the position after ' + viewPly + ' of ' + moves.length + ' half-moves (End: back to the game). ' + text;
   }
   $('status').textContent = text;
   document.body.dataset.result = result ? resultTag() : '';
   document.body.dataset.fen = game.fen();
   document.body.dataset.plies = String(moves.length);
+  document.body.dataset.shownPly = String(shownPly());
+  document.body.dataset.refusal = engine.refusal ? 'yes' : '';
 }
 
 // After every change of the game or the settings: the board, the lists,
 // the stored game, and the engine's next task.
 function positionChanged() {
   cancelSearches();
-  board.removeMarkers();
+  engine.refusal = null;
+  board.removeMarkers(MARKER_TYPE.dot);
   showMoves();
   showStatus();
   save();
@@ -421,11 +604,36 @@ function positionChanged() {
 }
 
 function setGame(fen, list) {
+  evals = [];
   game = replay(fen, list);
   startFen = fen;
   moves = list;
+  viewPly = null;
+  updateShown();
   showPosition(false);
   positionChanged();
+}
+
+// Shows the position after ply half-moves of the game (clamped to the
+// game); an analysis follows it, a game in play goes on meanwhile.
+function showPly(ply) {
+  const wanted = Math.max(0, Math.min(moves.length, ply));
+  if (wanted === shownPly()) return;
+  viewPly = wanted;
+  updateShown();
+  showPosition(true);
+  markShownMove();
+  if (settings.mode === 'analyse') {
+    positionChanged();
+  } else {
+    showStatus();
+    updateInput();
+  }
+}
+
+function applyTheme() {
+  if (settings.theme === 'system') delete document.documentElement.dataset.theme;
+  else document.documentElement.dataset.theme = settings.theme;
 }
 
 function applySettingsToControls() {
@@ -436,7 +644,10 @@ function applySettingsToControls() {
   $('move-time').value = String(settings.moveTime);
   $('multipv').value = String(settings.multiPv);
   $('own-book').checked = settings.ownBook;
-  board.setOrientation(settings.flipped ? COLOR.black : COLOR.white);
+  $('hash').value = String(settings.hash);
+  $('theme').value = settings.theme;
+  applyTheme();
+  showOrientation();
   document.body.dataset.mode = settings.mode;
 }
 
@@ -575,6 +786,51 @@ async function loadBook(file) {
   }
 }
 
+// ← and → step through the game, Home and End go to its ends, wherever the
+// focus is but in a box that takes text or a list.
+function onKey(event) {
+  if (event.altKey || event.ctrlKey || event.metaKey) return;
+  if (event.target.closest && event.target.closest('input, textarea, select')) return;
+  const steps = {ArrowLeft: () => shownPly() - 1, ArrowRight: () => shownPly() + 1, Home: () => 0, End: () => moves.length};
+  if (!(event.key in steps)) return;
+  event.preventDefault();
+  showPly(steps[event.key]());
+}
+
+// A move typed in SAN (Nf3, exd5, O-O, e8=Q) or in coordinates (g1f3,
+// e7e8q; a promotion without its piece takes a queen).
+function enterMove(text) {
+  const typed = text.trim();
+  if (!typed) return;
+  if (!userMayMove()) {
+    setMessage('move-entry-message', 'Not your turn.');
+    return;
+  }
+  let move = null;
+  const coordinates = typed.match(/^([a-h][1-8])-?([a-h][1-8])([qrbn]?)$/i);
+  const probe = new Chess(shown.fen());
+  try {
+    if (coordinates) {
+      const from = coordinates[1].toLowerCase();
+      const to = coordinates[2].toLowerCase();
+      const promotion = coordinates[3].toLowerCase() || undefined;
+      const legal = probe.moves({square: from, verbose: true}).filter((m) => m.to === to);
+      if (legal.length) move = probe.move({from, to, promotion: legal[0].promotion ? promotion || 'q' : undefined});
+    } else {
+      move = probe.move(typed);
+    }
+  } catch (error) {
+    move = null;
+  }
+  if (!move) {
+    setMessage('move-entry-message', 'Not a legal move here: ' + typed);
+    return;
+  }
+  setMessage('move-entry-message', '');
+  $('move-entry').value = '';
+  userMoved(move.lan);
+}
+
 function wire() {
   $('new-game').onclick = () => {
     cancelSearches();
@@ -583,7 +839,34 @@ function wire() {
   $('take-back').onclick = takeBack;
   $('flip').onclick = () => {
     settings.flipped = !settings.flipped;
-    board.setOrientation(settings.flipped ? COLOR.black : COLOR.white);
+    showOrientation();
+    save();
+  };
+  $('moves').onclick = (event) => {
+    const button = event.target.closest('.move');
+    if (button) showPly(Number(button.dataset.ply));
+  };
+  $('step-first').onclick = () => showPly(0);
+  $('step-back').onclick = () => showPly(shownPly() - 1);
+  $('step-forward').onclick = () => showPly(shownPly() + 1);
+  $('step-last').onclick = () => showPly(moves.length);
+  document.addEventListener('keydown', onKey);
+  $('move-entry-form').onsubmit = (event) => {
+    event.preventDefault();
+    enterMove($('move-entry').value);
+  };
+  $('hash').onchange = () => {
+    settings.hash = Number($('hash').value);
+    save();
+    // The table is resized between searches: the search under way stops
+    // first, and the engine's move or the analysis starts again after.
+    cancelSearches();
+    if (engine.ready) send('setoption name Hash value ' + settings.hash);
+    positionChanged();
+  };
+  $('theme').onchange = () => {
+    settings.theme = $('theme').value;
+    applyTheme();
     save();
   };
   for (const id of ['mode-play', 'mode-analyse']) {
@@ -634,6 +917,15 @@ function wire() {
   $('book-file').onchange = () => loadBook($('book-file').files[0]);
 }
 
+// Once the engine runs, and so every file the visit needs has arrived, the
+// service worker (sw.js) keeps copies of the page's files for offline use.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').then(() => navigator.serviceWorker.ready).then(() => {
+    document.body.dataset.offline = 'ready';
+  }).catch((error) => engineMessage('The page cannot be kept for offline use: ' + (error.message || error)));
+}
+
 function start() {
   restore();
   applySettingsToControls();
@@ -649,8 +941,12 @@ function start() {
     onFailed: (text) => {
       $('engine-state').textContent = 'The engine could not start: ' + text;
       document.body.dataset.engine = 'failed';
+      // Without an engine the user plays both sides rather than wait.
+      engine.failed = text;
+      showStatus();
+      updateInput();
     },
   });
 }
 
-if (!window.quorvelUnsupported) start();
+start();

@@ -11,6 +11,10 @@
 // input queue is shared memory, which the search's poll reads while it
 // thinks. Elsewhere the one-thread build runs, whose poll lets this
 // worker's message loop deliver the page's lines while it thinks.
+//
+// The threads build starts a Web Worker for each of the engine's threads,
+// and each would load the engine's script and the threads' script again.
+// This worker fetches both once and hands the threads copies in memory.
 'use strict';
 
 const threads = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
@@ -27,8 +31,6 @@ self.Module = {
   onAbort: (what) => fail('the engine stopped: ' + what),
   // The engine runs for the life of the page.
   noExitRuntime: true,
-  // The engine's threads load the engine's script, not this one.
-  mainScriptUrlOrBlob: script,
 };
 
 self.onmessage = (event) => {
@@ -48,8 +50,22 @@ self.onmessage = (event) => {
   }
 };
 
-try {
-  importScripts(script);
-} catch (error) {
-  fail('cannot load ' + script + ': ' + error);
+async function fetchBlob(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+  return response.blob();
 }
+
+async function load() {
+  if (!threads) {
+    importScripts(script);
+    return;
+  }
+  const [engineScript, threadScript] = await Promise.all([fetchBlob(script), fetchBlob('quorvel-threads.worker.js')]);
+  const threadUrl = URL.createObjectURL(threadScript);
+  Module.mainScriptUrlOrBlob = engineScript;
+  Module.locateFile = (path, prefix) => (path.endsWith('.worker.js') ? threadUrl : prefix + path);
+  importScripts(URL.createObjectURL(engineScript));
+}
+
+load().catch((error) => fail('cannot load ' + script + ': ' + error));
