@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/score.h"
 #include "search/search.h"
 
 // How a search shares out the clock (see AllocateTime).
@@ -100,8 +101,6 @@ void RestartClock(const SearchLimits& limits);
 // when the line (continued by the table's moves) ends in mate; otherwise
 // counted from the line's length.
 int MateInMoves(const Board& root, int score, const Line& line);
-// Whether a score is a mate score (either side's).
-inline bool IsMateScore(int score) { return score > 30000 || score < -30000; }
 
 // Sets the game to the FEN position (the start position for nullptr) and
 // plays the blank-separated coordinate moves on it, recording each in the

@@ -5,6 +5,7 @@
 #include "board/material.h"
 #include "board/movegen.h"
 #include "board/tables.h"
+#include "search/score.h"
 #include "search/search.h"
 
 // The kings' tables as drawn: rank 8 first, each rank from the a-file to

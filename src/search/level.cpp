@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/clock.h"
+#include "search/score.h"
 
 int limitStrength = 0;
 int levelElo = LEVEL_ELO_MAX;
@@ -68,18 +69,15 @@ static uint64_t SeedInForce() {
   return drawn;
 }
 
-// Scores beyond this are mates.
-static const int MATE_FOUND = 30000;
-
 int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly) {
-  if (count <= 1 || scores[0] > MATE_FOUND) return 0;
+  if (count <= 1 || IsMatingScore(scores[0])) return 0;
   const LevelParameters level = LevelParametersFor(elo);
   double weights[64];
   if (count > 64) count = 64;
   double total = 0;
   for (int i = 0; i < count; i++) {
     const int loss = scores[0] - scores[i];
-    const int mated = scores[i] < -MATE_FOUND && scores[0] >= -MATE_FOUND;
+    const int mated = IsMatedScore(scores[i]) && !IsMatedScore(scores[0]);
     weights[i] = mated || loss > level.reach ? 0 : std::exp(-(double)loss / level.spread);
     total += weights[i];
   }

@@ -15,9 +15,8 @@
 #include "moves/makemove.h"
 #include "search/eval.h"
 #include "search/hash.h"
+#include "search/score.h"
 #include "search/search.h"
-
-static const int MATED_SCORE = -32000;
 
 // Ordering bands; inside the capture band captures rank by
 // 2 x victim - attacker, with the piece codes as they stand.
@@ -33,7 +32,7 @@ static const Move SQUARES_MASK = (63u << 16) | (63u << 5);
 static int NoMoveScore(const Board& board, int depth, int alpha) {
   int king = board.onMove == WHITE ? board.wKingSquare : board.bKingSquare;
   u64 enemy = board.onMove == WHITE ? Attacks().blackAttacks : Attacks().whiteAttacks;
-  int score = 0;
+  int score = DRAW_SCORE;
   if (king != NO_SQUARE && (enemy & setMask[king])) score = Searcher().rootDepth - depth + MATED_SCORE;
   return score > alpha ? score : alpha;
 }
@@ -234,7 +233,7 @@ void SelectMove(Move* list, int* keys, int n, int i) {
 
 void OrderMoves(const Board& board, Move* list, int n, int depth) {
   // Probed only to learn the stored move of this position.
-  HashProbe(depth, board.hashkey, -30000, 30000);
+  HashProbe(depth, board.hashkey, -MATE_BOUND, MATE_BOUND);
   int keys[MOVE_LIST_SIZE];
   ScoreMoves(list, n, keys);
   for (int i = 0; i < n && i < MOVE_LIST_SIZE; i++) SelectMove(list, keys, n, i);

@@ -48,7 +48,6 @@ PER_THREAD constinit SearchState searchState = {.killerPly = 0,
                                                 .reportedLines = MAX_MULTI_PV};
 
 
-static const int MATED_SCORE = -32000;
 static const int NULL_MOVE_MIN_DEPTH = 29;
 static const int NULL_MOVE_REDUCTION = 30;
 static const int NULL_MOVE_MIN_PIECES = 10;
@@ -147,7 +146,7 @@ static void AddHistory(Move m, int depth, const char* overflowFormat) {
 // mate); else a usable table score. HASH_MISS when neither ends the node.
 static inline int ScoreBeforeMoves(Board& board, int depth, int alpha, int beta) {
   int fiftyCount;
-  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return 0;
+  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return DRAW_SCORE;
   return HashProbe(depth, board.hashkey, alpha, beta);
 }
 
@@ -222,7 +221,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     line.count = 0;
     int king = board.onMove == WHITE ? board.wKingSquare : board.bKingSquare;
     u64 enemy = board.onMove == WHITE ? Attacks().blackAttacks : Attacks().whiteAttacks;
-    int score = (king != NO_SQUARE && (enemy & setMask[king])) ? Searcher().rootDepth - depth + MATED_SCORE : 0;
+    int score = (king != NO_SQUARE && (enemy & setMask[king])) ? Searcher().rootDepth - depth + MATED_SCORE : DRAW_SCORE;
     return score > alpha ? score : alpha;
   }
 

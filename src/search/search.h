@@ -7,10 +7,10 @@
 #include "base/poll.h"
 #include "base/state.h"
 #include "board/board.h"
+#include "search/score.h"
 
 constexpr int MAX_LINE = 100;
 constexpr int MAX_KILLER_PLY = 100;
-constexpr int MATE_SCORE = 32700;
 
 // A principal variation.
 struct Line {

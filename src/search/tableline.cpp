@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "moves/makemove.h"
 #include "search/hash.h"
+#include "search/score.h"
 
 // A walk may run inside the search's thinking report, between the search's
 // own generation and its use of the attack maps: the walk keeps a copy of

@@ -16,11 +16,11 @@
 #include "search/gameend.h"
 #include "search/hash.h"
 #include "search/level.h"
+#include "search/score.h"
 #include "search/tableline.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 
-static const int FULL_WINDOW = 65200;
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
