@@ -44,9 +44,6 @@ struct SearchLimits {
   int elo;            // a play search at this playing level (see search/level.h); 0 for full strength
 };
 
-// The most lines MultiPV may ask for.
-constexpr int MAX_MULTI_PV = 64;
-
 // One thinking report of a running search.
 constexpr int THINKING_NEW_BEST = 0;   // a new best root move
 constexpr int THINKING_ITERATION = 1;  // an iteration ended

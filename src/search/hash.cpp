@@ -7,7 +7,7 @@
 
 #include "base/state.h"
 #include "search/score.h"
-#include "search/search.h"
+#include "search/searcher.h"
 
 HashEntry* hashTable = nullptr;
 uint32_t hashEntries = DEFAULT_HASH_ENTRIES;

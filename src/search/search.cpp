@@ -20,34 +20,6 @@
 #include "search/think.h"
 #include "search/threads.h"
 
-PER_THREAD constinit SearchState searchState = {.killerPly = 0,
-                                                .rootDepth = 0,
-                                                .selDepth = 0,
-                                                .quiescePly = 0,
-                                                .hashMove = 0,
-                                                .helperIndex = 0,
-                                                .nodeLimit = UINT64_MAX,
-                                                .killerMove = {},
-                                                .history = {},
-                                                .bestRoot = 0,
-                                                .bestRootScore = 0,
-                                                .bestRootLine = {},
-                                                .bestRootFound = 0,
-                                                .rootMoveIndex = 0,
-                                                .solutionLine = {},
-                                                .solutionTime = 0,
-                                                .solutionNodes = 0,
-                                                .solutionDepth = 0,
-                                                .rootMoves = {},
-                                                .rootMoveCount = 0,
-                                                .rootLine = {},
-                                                .rootInCheck = 0,
-                                                .lastRootScore = 0,
-                                                .effectiveBranching = 1.0,
-                                                .multiPvLine = 0,
-                                                .reportedLines = MAX_MULTI_PV};
-
-
 static const int NULL_MOVE_MIN_DEPTH = 29;
 static const int NULL_MOVE_REDUCTION = 30;
 static const int NULL_MOVE_MIN_PIECES = 10;

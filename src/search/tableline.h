@@ -6,7 +6,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "search/search.h"
+#include "search/searcher.h"
 
 // The searched line from root, continued where it stops short (a table hit
 // ends a line at once) by the table's move of each position reached, up to

@@ -9,7 +9,7 @@
 #include "search/threads.h"
 
 // The root's state (its moves, line, score) is the running thread's
-// Searcher() (search/search.h).
+// Searcher() (search/searcher.h).
 
 int RootSearch(int k, Board& board);
 // The iterative deepening of a helper thread on its copy of the root
