@@ -16,6 +16,7 @@
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/hash.h"
+#include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/think.h"
 #include "search/threads.h"
