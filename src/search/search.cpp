@@ -18,7 +18,7 @@
 #include "search/hash.h"
 #include "search/ordering.h"
 #include "search/quiesce.h"
-#include "search/think.h"
+#include "search/report.h"
 #include "search/threads.h"
 
 static const int NULL_MOVE_MIN_DEPTH = 29;

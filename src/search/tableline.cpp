@@ -148,3 +148,15 @@ void FinishMateLine(const Board& root, bool rootSideMates, Line& line) {
   }
   Attacks() = maps;
 }
+
+int MateInMoves(const Board& root, int score, const Line& line) {
+  int plies = PliesToMate(root, line);
+  if (plies < 0) {
+    // The winner moves last: an odd number of plies when the side to move
+    // mates, an even one when it is mated.
+    plies = line.count;
+    if (score > 0 && plies % 2 == 0) plies++;
+    if (score < 0 && plies % 2 == 1) plies++;
+  }
+  return score > 0 ? (plies + 1) / 2 : -(plies / 2);
+}

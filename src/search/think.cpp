@@ -24,56 +24,6 @@
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
 
-// The line last shown, the searched line it was continued from, its depth
-// and root: a report of the same line (an iteration's end repeats its last
-// new best) shows the same moves, whatever the table holds by then.
-struct ContinuedLine {
-  Line from;
-  Line shown;
-  int ply;
-  u64 root;
-};
-static PER_THREAD constinit ContinuedLine continuedLine = {};
-
-static bool SameLine(const Line& a, const Line& b) {
-  return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
-}
-
-// Whether a thinking report first looks for waiting input: only in a
-// search of SearchPosition on the main thread, whose poll is the front
-// end's (never while the speed is measured or a test searches directly).
-static bool pollBeforeReport = false;
-
-void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
-  SearchState& searcher = Searcher();
-  if (!thinkingHook || searcher.helperIndex != 0 || searcher.multiPvLine > searcher.reportedLines) return;
-  // The input is polled every few thousand nodes, and iterations end far
-  // more often than that early on: a command that leaves the position (a new
-  // one, the end of the analysis) may already wait. It acts first, and then
-  // nothing more of this position is shown. One look at the input per line
-  // printed, not per node.
-  if (pollBeforeReport && InputWaitsForPoll() > 0) PollInput();
-  if (positionLeft) return;
-  const Line* shown = &line;
-  if (kind != THINKING_STOPPED) {
-    ContinuedLine& continued = ThisThread(continuedLine);
-    if (ply != continued.ply || root.hashkey != continued.root || !SameLine(line, continued.from)) {
-      continued.from = line;
-      continued.ply = ply;
-      continued.root = root.hashkey;
-      // A mate's line goes on to the mate as far as the table knows it: a
-      // table hit (a helper's or an earlier search's) may give the score
-      // of a mate deeper than the iteration.
-      ContinueLineFromTable(root, line, IsMateScore(score) ? MAX_LINE : ply, continued.shown);
-      if (IsMateScore(score)) FinishMateLine(root, score > 0, continued.shown);
-    }
-    shown = &continued.shown;
-  }
-  const int mateMoves = IsMateScore(score) ? MateInMoves(root, score, *shown) : 0;
-  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine,
-                mateMoves});
-}
-
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
 static int RootWindowSearch(int k, Board& board, int alpha, int beta) {
@@ -163,7 +113,7 @@ int RootSearch(int k, Board& board) {
     // and must never show up in this one's thinking or results.
     Searcher().rootLine.count = 0;
     Searcher().lastRootScore = 0;
-    ThisThread(continuedLine).ply = 0;
+    ForgetShownLine();
     Searcher().solutionLine.count = 0;
     Searcher().solutionDepth = 0;
     Searcher().solutionTime = 0;

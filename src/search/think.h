@@ -5,6 +5,7 @@
 
 #include "board/board.h"
 #include "search/engine.h"
+#include "search/report.h"
 #include "search/search.h"
 #include "search/threads.h"
 
@@ -18,18 +19,3 @@ int RootSearch(int k, Board& board);
 // one the main thread has gone past is cut off, and one it ends by itself
 // is offered to the main thread.
 void HelperSearch(Board& board, int maxDepth);
-
-// Hands a thinking report of the main thread to the installed hook; the
-// nodes are those of every thread, the line is continued from the table
-// (see ContinueLineFromTable) from root, the position the line starts from.
-// Helpers report nothing.
-void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root,
-                    int bound = SCORE_EXACT);
-
-// Tells the installed hook that the search of a root move begins (with the
-// line as it stands, so that a hook may read any report's line).
-inline void ReportRootMove(Move move, int number) {
-  if (thinkingHook && Searcher().helperIndex == 0 && Searcher().multiPvLine <= Searcher().reportedLines)
-    thinkingHook({THINKING_ROOT_MOVE, Searcher().rootDepth / 10, 0, 0, SearchedNodes(), &Searcher().rootLine,
-                  Searcher().selDepth, move, number, SCORE_EXACT, Searcher().multiPvLine, 0});
-}
