@@ -39,6 +39,13 @@ void ClearHistoryAndKillers() {
   Searcher().killerPly = 0;
 }
 
+void AgeHistoryAndKillers() {
+  for (auto& row : Searcher().history)
+    for (auto& counter : row) counter >>= 11;
+  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
+  Searcher().killerPly = 0;
+}
+
 static void RescaleHistory() {
   for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 8;

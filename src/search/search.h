@@ -27,6 +27,9 @@ inline void CountNode() {
 
 int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& line);
 void ClearHistoryAndKillers();
+// A new search on the thread: the history counters fall to a 2048th and
+// the killers are cleared.
+void AgeHistoryAndKillers();
 
 // Board dump (both views, the move, the FEN) after make or unmake found an
 // inconsistent board during a search.

@@ -196,8 +196,7 @@ static int PredictOpponentMove(Board& board, u64 searchedKey) {
   return Thread().endSearch != 3 && mainBoard.hashkey == searchedKey;
 }
 
-// Moves the best root move to the front; the others keep their order.
-static void PromoteBestRootMove() {
+void PromoteBestRootMove() {
   if (Searcher().bestRoot == 0) return;
   Move best = Searcher().rootMoves[Searcher().bestRoot];
   memmove(Searcher().rootMoves + 1, Searcher().rootMoves, (size_t)Searcher().bestRoot * sizeof(Move));
@@ -331,10 +330,7 @@ void SearchPosition(const SearchLimits& limits) {
   const u64 searchedKey = mainBoard.hashkey;
   positionLeft = 0;
 
-  for (auto& row : Searcher().history)
-    for (auto& counter : row) counter >>= 11;
-  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
-  Searcher().killerPly = 0;
+  AgeHistoryAndKillers();
 
   if (mode == THINK_PONDER) {
     if (!PredictOpponentMove(board, searchedKey)) {
@@ -453,23 +449,4 @@ void SearchPosition(const SearchLimits& limits) {
   Searcher().nodeLimit = UINT64_MAX;
   Searcher().reportedLines = MAX_MULTI_PV;
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
-}
-
-void HelperSearch(Board& board, int maxDepth) {
-  for (auto& row : Searcher().history)
-    for (auto& counter : row) counter >>= 11;
-  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
-  Searcher().killerPly = 0;
-  for (int k = 1; k <= maxDepth; k = NextHelperIteration(k)) {
-    Thread().inSearch = k;
-    RootSearch(k, board);
-    if (Thread().endSearch != 0) {
-      if (HelpersStopped()) break;
-      Thread().endSearch = 0;  // the main thread went past it
-      continue;
-    }
-    OfferFinishedIteration(k);
-    PromoteBestRootMove();
-  }
-  Thread().inSearch = 0;
 }

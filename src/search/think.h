@@ -13,9 +13,5 @@
 // Searcher() (search/searcher.h).
 
 int RootSearch(int k, Board& board);
-// The iterative deepening of a helper thread on its copy of the root
-// (rootMoves set), for at most maxDepth iterations or until its stop. Each
-// iteration is one deeper than its last and never behind the main thread's;
-// one the main thread has gone past is cut off, and one it ends by itself
-// is offered to the main thread.
-void HelperSearch(Board& board, int maxDepth);
+// Moves the best root move to the front; the others keep their order.
+void PromoteBestRootMove();
