@@ -245,47 +245,21 @@ static int RootMoveIndex(Move m) {
   return -1;
 }
 
-// The lines of the last whole iteration of a search at a playing level,
-// best first, that the level chooses from.
-struct LevelLines {
-  int count;
-  int depth;
-  Move moves[MAX_MULTI_PV];
-  int scores[MAX_MULTI_PV];
-  Line lines[MAX_MULTI_PV];
-};
-static PER_THREAD constinit LevelLines levelLines = {};
-
-// Keeps the lines of iteration k, which has just ended, for the level.
-static void KeepLevelLines(int k, int lines) {
-  LevelLines& kept = ThisThread(levelLines);
-  const SearchState& searcher = Searcher();
-  kept.count = lines < searcher.rootMoveCount ? lines : searcher.rootMoveCount;
-  kept.depth = k;
-  for (int p = 0; p < kept.count; p++) {
-    kept.moves[p] = searcher.rootMoves[p];
-    kept.scores[p] = ThisThread(pvScores)[p];
-    kept.lines[p] = ThisThread(pvLines)[p];
-  }
-}
-
 // The playing level's move among the kept lines, as the result. Its line
 // is reported once more as the search's line (a front end drops a report
 // that repeats the last), so that the thinking shown ends with the move
 // played also when it is not the best or a later iteration was cut short.
 static SearchResult LevelResult(int elo, SearchResult result, const Board& root) {
-  const LevelLines& kept = ThisThread(levelLines);
-  if (kept.count == 0) return result;
-  const int p = ChooseLevelLine(elo, kept.scores, kept.count, result.searchedKey, mainBoard.gamePly + gamePlyOffset);
-  result.move = kept.moves[p];
-  result.score = kept.scores[p];
   SearchState& searcher = Searcher();
+  int depth;
+  if (!ChooseLevelMove(elo, result.searchedKey, mainBoard.gamePly + gamePlyOffset, result.move, result.score,
+                       searcher.rootLine, depth))
+    return result;
   const int index = RootMoveIndex(result.move);
   if (index >= 0) result.rootIndex = index;
-  searcher.rootLine = kept.lines[p];
   searcher.multiPvLine = 0;
   Thread().endSearch = 0;
-  ReportThinking(THINKING_ITERATION, kept.depth, result.elapsed, result.score, searcher.rootLine, root);
+  ReportThinking(THINKING_ITERATION, depth, result.elapsed, result.score, searcher.rootLine, root);
   return result;
 }
 
@@ -358,13 +332,7 @@ void SearchPosition(const SearchLimits& limits) {
   // A playing level searches its lines on the main thread alone (so that
   // it plays alike at any thread count) and shows only the lines asked for.
   const int elo = mode == THINK_PLAY ? limits.elo : 0;
-  LevelParameters level = {};
-  ThisThread(levelLines).count = 0;
-  if (elo > 0) {
-    level = LevelParametersFor(elo);
-    Searcher().reportedLines = lines;
-    if (lines < level.lines) lines = level.lines;
-  }
+  lines = StartLevelSearch(elo, lines);
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
   if (mode == THINK_PONDER && Searcher().rootMoveCount == 0) {
     ponderMode = 0;
@@ -408,14 +376,7 @@ void SearchPosition(const SearchLimits& limits) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", Thread().endSearch);
       break;
     }
-    if (elo > 0) {
-      // No iteration starts past the level's budget; one under way stops
-      // at LEVEL_NODES_HARD times the budget, and the first one never.
-      KeepLevelLines(k, lines);
-      if (Thread().nodes >= level.nodes) break;
-      uint64_t& nodeLimit = Searcher().nodeLimit;
-      if (k == 1 && nodeLimit / LEVEL_NODES_HARD > level.nodes) nodeLimit = level.nodes * LEVEL_NODES_HARD;
-    }
+    if (elo > 0 && LevelIterationEnded(k, lines, ThisThread(pvScores), ThisThread(pvLines))) break;
     // Branching figure: ratio of the last two completed iterations' times.
     iterationTimes[0] = iterationTimes[1];
     iterationTimes[1] = elapsed;
