@@ -5,31 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/output.h"
 #include "base/words.h"
 #include "board/fen.h"
 #include "moves/parsemove.h"
 #include "search/hash.h"
-#include "search/tableline.h"
 #include "search/threads.h"
-#include "search/timectl.h"
 
 // Longest move word SetPosition reads; longer ones are not moves.
 static const int MOVE_WORD_SIZE = 16;
-
-void (*thinkingHook)(const ThinkingReport& report) = ShowThinking;
-
-void ShowThinking(const ThinkingReport& report) {
-  if (report.kind == THINKING_ROOT_MOVE || report.kind == THINKING_BOUND || report.kind == THINKING_STOPPED) return;
-  if (report.kind == THINKING_KIBITZ) {
-    if (!Thread().inPonder && kibitzMode && report.elapsed > 10.0)
-      PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 0);
-    return;
-  }
-  if (!postMode) return;
-  if (Thread().inPonder) Output(OUT_CONSOLE, "# ");
-  PrintThinking(report.ply, report.elapsed, report.score, (int)report.nodes, *report.line, 1);
-}
 
 void StopSearch() { Thread().endSearch = STOP_NOW; }
 
@@ -130,16 +113,4 @@ int HashTableFull() {
   for (uint32_t i = 0; i < sample; i++)
     if (HashEntryKey(hashTable[i]) != 0) filled++;
   return (int)(filled * 1000 / sample);
-}
-
-int MateInMoves(const Board& root, int score, const Line& line) {
-  int plies = PliesToMate(root, line);
-  if (plies < 0) {
-    // The winner moves last: an odd number of plies when the side to move
-    // mates, an even one when it is mated.
-    plies = line.count;
-    if (score > 0 && plies % 2 == 0) plies++;
-    if (score < 0 && plies % 2 == 1) plies++;
-  }
-  return score > 0 ? (plies + 1) / 2 : -(plies / 2);
 }

@@ -8,7 +8,10 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/report.h"
+#include "search/score.h"
 #include "search/search.h"
+#include "search/tableline.h"
 
 // How a search shares out the clock (see AllocateTime).
 // The deepest iteration: the limit without "sd", and the largest "sd".
@@ -43,49 +46,6 @@ struct SearchLimits {
   int elo;            // a play search at this playing level (see search/level.h); 0 for full strength
 };
 
-// The most lines MultiPV may ask for.
-constexpr int MAX_MULTI_PV = 64;
-
-// One thinking report of a running search.
-constexpr int THINKING_NEW_BEST = 0;   // a new best root move
-constexpr int THINKING_ITERATION = 1;  // an iteration ended
-constexpr int THINKING_KIBITZ = 2;     // the kibitz point after an iteration
-constexpr int THINKING_ROOT_MOVE = 3;  // the search of a root move begins
-constexpr int THINKING_BOUND = 4;      // the window failed: the score is a bound, a re-search follows
-// A stop cut the iteration off. Nothing of its unfinished root moves is
-// reported: score and line are the last ones searched to their end (the
-// iteration's last new best, reported already, or else the line it started
-// from), for a front end that sends its last line again with the nodes of
-// the whole search.
-constexpr int THINKING_STOPPED = 5;
-
-// Whether a reported score is exact or only a bound of the true score.
-constexpr int SCORE_EXACT = 0;
-constexpr int SCORE_LOWER = 1;  // at least the score (the window failed high)
-constexpr int SCORE_UPPER = 2;  // at most the score (the window failed low)
-
-struct ThinkingReport {
-  int kind;
-  int ply;           // the iteration
-  double elapsed;    // seconds since the search started
-  int score;
-  uint64_t nodes;
-  // The principal variation: the searched line, continued from the table's
-  // moves up to the iteration's depth where a table hit cut it short (as it
-  // stands, for THINKING_ROOT_MOVE and THINKING_STOPPED).
-  const Line* line;
-  int selDepth;      // deepest ply reached so far
-  Move rootMove;     // THINKING_ROOT_MOVE: the move and its number from 1
-  int rootMoveNumber;
-  int bound;         // SCORE_EXACT, SCORE_LOWER or SCORE_UPPER
-  int multiPv;       // the line's rank from 1 when several lines are searched; 0 for one line
-  int mateMoves;     // for a mate score, MateInMoves of the line from the searched root; else 0
-};
-
-// Where thinking reports go. The default prints the engine's thinking lines
-// (while "post" is on) and kibitz lines; a front end may install its own.
-extern void (*thinkingHook)(const ThinkingReport& report);
-void ShowThinking(const ThinkingReport& report);
 
 // Searches mainBoard (on a copy) under the limits. Returns when the search
 // has ended: by its limits, or by StopSearch called from the input poll.
@@ -99,13 +59,6 @@ void ClearStopRequest();
 // Puts the running search under the time allocation of the limits from this
 // moment on: a search on the opponent's time becomes the engine's own.
 void RestartClock(const SearchLimits& limits);
-// Moves to mate for a mate score of a search of root with its line:
-// positive when the side to move mates, negative when it is mated. Exact
-// when the line (continued by the table's moves) ends in mate; otherwise
-// counted from the line's length.
-int MateInMoves(const Board& root, int score, const Line& line);
-// Whether a score is a mate score (either side's).
-inline bool IsMateScore(int score) { return score > 30000 || score < -30000; }
 
 // Sets the game to the FEN position (the start position for nullptr) and
 // plays the blank-separated coordinate moves on it, recording each in the

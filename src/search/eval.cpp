@@ -5,7 +5,8 @@
 #include "board/material.h"
 #include "board/movegen.h"
 #include "board/tables.h"
-#include "search/search.h"
+#include "search/score.h"
+#include "search/searcher.h"
 
 // The kings' tables as drawn: rank 8 first, each rank from the a-file to
 // the h-file. Square s (h1 = 0, a8 = 63) is entry 63 - s of a drawn table.

@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "base/state.h"
-#include "search/search.h"
+#include "search/score.h"
+#include "search/searcher.h"
 
 HashEntry* hashTable = nullptr;
 uint32_t hashEntries = DEFAULT_HASH_ENTRIES;
 
 static const int BUCKET_SIZE = 4;
-static const int MATE_BOUND = 30000;
 
 HashDivisor hashDivisor = {0, 0};
 
@@ -44,10 +44,10 @@ int HashProbe(int depth, u64 key, int alpha, int beta) {
     // Mate scores are stored relative to the node; they are good at any
     // depth once brought back to this root distance.
     int s = HashDataScore(data), d = depth;
-    if (s > MATE_BOUND) {
+    if (IsMatingScore(s)) {
       s -= Searcher().rootDepth - depth;
       d = 0;
-    } else if (s < -MATE_BOUND) {
+    } else if (IsMatedScore(s)) {
       s += Searcher().rootDepth - depth;
       d = 0;
     }
@@ -89,8 +89,8 @@ void HashStore(u64 key, int depth, int score, int hashf, const Move* list, int i
     }
   }
   if (!taken) taken = shallowest;
-  if (score > MATE_BOUND) score += Searcher().rootDepth - depth;
-  else if (score < -MATE_BOUND) score -= Searcher().rootDepth - depth;
+  if (IsMatingScore(score)) score += Searcher().rootDepth - depth;
+  else if (IsMatedScore(score)) score -= Searcher().rootDepth - depth;
   // The search stores depths from 4 tenths to its deepest iteration and
   // scores within the mate bounds; the limits only keep a stray value from
   // spilling into the next field.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/score.h"
 
 // Every search thread reads and writes the table without a lock: each word
 // is read and written whole (relaxed atomic access), and the key word holds
@@ -37,7 +38,9 @@ inline Move HashDataMove(u64 data) { return (Move)(data >> 32); }
 // takes two thirds of the memory named.
 constexpr uint64_t HASH_SIZING_BYTES = 24;
 
+// What HashProbe returns when the table ends nothing: beyond every score.
 constexpr int HASH_MISS = 35001;
+static_assert(HASH_MISS > MATE_SCORE, "a miss is no score");
 constexpr int HASH_EXACT = 0;
 constexpr int HASH_UPPER = 1;
 constexpr int HASH_LOWER = 2;

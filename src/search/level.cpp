@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "base/clock.h"
+#include "base/state.h"
+#include "search/score.h"
 
 int limitStrength = 0;
 int levelElo = LEVEL_ELO_MAX;
@@ -68,18 +70,15 @@ static uint64_t SeedInForce() {
   return drawn;
 }
 
-// Scores beyond this are mates.
-static const int MATE_FOUND = 30000;
-
 int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly) {
-  if (count <= 1 || scores[0] > MATE_FOUND) return 0;
+  if (count <= 1 || IsMatingScore(scores[0])) return 0;
   const LevelParameters level = LevelParametersFor(elo);
   double weights[64];
   if (count > 64) count = 64;
   double total = 0;
   for (int i = 0; i < count; i++) {
     const int loss = scores[0] - scores[i];
-    const int mated = scores[i] < -MATE_FOUND && scores[0] >= -MATE_FOUND;
+    const int mated = IsMatedScore(scores[i]) && !IsMatedScore(scores[0]);
     weights[i] = mated || loss > level.reach ? 0 : std::exp(-(double)loss / level.spread);
     total += weights[i];
   }
@@ -90,4 +89,55 @@ int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int 
     point -= weights[i];
   }
   return 0;
+}
+
+// The lines of the last whole iteration of a search at a playing level,
+// best first, that the level chooses from.
+struct LevelLines {
+  int count;
+  int depth;
+  Move moves[MAX_MULTI_PV];
+  int scores[MAX_MULTI_PV];
+  Line lines[MAX_MULTI_PV];
+};
+static PER_THREAD constinit LevelLines levelLines = {};
+// The parameters of the level being searched.
+static PER_THREAD constinit LevelParameters levelInForce = {};
+
+bool LevelIterationEnded(int k, int lines, const int* scores, const Line* bestLines) {
+  LevelLines& kept = ThisThread(levelLines);
+  const SearchState& searcher = Searcher();
+  kept.count = lines < searcher.rootMoveCount ? lines : searcher.rootMoveCount;
+  kept.depth = k;
+  for (int p = 0; p < kept.count; p++) {
+    kept.moves[p] = searcher.rootMoves[p];
+    kept.scores[p] = scores[p];
+    kept.lines[p] = bestLines[p];
+  }
+  // No iteration starts past the level's budget; one under way stops at
+  // LEVEL_NODES_HARD times the budget, and the first one never.
+  const LevelParameters& level = ThisThread(levelInForce);
+  if (Thread().nodes >= level.nodes) return true;
+  uint64_t& nodeLimit = Searcher().nodeLimit;
+  if (k == 1 && nodeLimit / LEVEL_NODES_HARD > level.nodes) nodeLimit = level.nodes * LEVEL_NODES_HARD;
+  return false;
+}
+
+int StartLevelSearch(int elo, int lines) {
+  ThisThread(levelLines).count = 0;
+  if (elo <= 0) return lines;
+  ThisThread(levelInForce) = LevelParametersFor(elo);
+  Searcher().reportedLines = lines;
+  return lines < ThisThread(levelInForce).lines ? ThisThread(levelInForce).lines : lines;
+}
+
+bool ChooseLevelMove(int elo, u64 positionKey, int gamePly, Move& move, int& score, Line& line, int& depth) {
+  const LevelLines& kept = ThisThread(levelLines);
+  if (kept.count == 0) return false;
+  const int p = ChooseLevelLine(elo, kept.scores, kept.count, positionKey, gamePly);
+  move = kept.moves[p];
+  score = kept.scores[p];
+  line = kept.lines[p];
+  depth = kept.depth;
+  return true;
 }

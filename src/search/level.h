@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/board.h"
+#include "search/searcher.h"
 
 // The level range. LEVEL_ELO_MAX is the engine's measured full strength on
 // the scale the levels were calibrated on (Stockfish 15.1's UCI_Elo, at
@@ -45,3 +46,16 @@ LevelParameters LevelParametersFor(int elo);
 // does not. The random draw depends on the seed, the position's key and the
 // game's half-move only, so a game with the same seed replays move for move.
 int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly);
+
+// A level's search on the main thread. StartLevelSearch begins a play
+// search at elo (0 for full strength, which it leaves alone): the search
+// shows the `lines` lines asked for and searches as many as the level
+// needs, which it returns. After each whole iteration k the search hands
+// LevelIterationEnded the scores and lines of its best lines (best first):
+// they are kept for the choice, and the answer is true when the level's
+// node budget is spent and no further iteration is to start.
+int StartLevelSearch(int elo, int lines);
+bool LevelIterationEnded(int k, int lines, const int* scores, const Line* bestLines);
+// The level's move among the lines kept, with its score, line and the
+// iteration it comes from; false when no iteration was kept.
+bool ChooseLevelMove(int elo, u64 positionKey, int gamePly, Move& move, int& score, Line& line, int& depth);

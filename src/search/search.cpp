@@ -16,39 +16,11 @@
 #include "moves/makemove.h"
 #include "moves/movetext.h"
 #include "search/hash.h"
+#include "search/ordering.h"
 #include "search/quiesce.h"
-#include "search/think.h"
+#include "search/report.h"
 #include "search/threads.h"
 
-PER_THREAD constinit SearchState searchState = {.killerPly = 0,
-                                                .rootDepth = 0,
-                                                .selDepth = 0,
-                                                .quiescePly = 0,
-                                                .hashMove = 0,
-                                                .helperIndex = 0,
-                                                .nodeLimit = UINT64_MAX,
-                                                .killerMove = {},
-                                                .history = {},
-                                                .bestRoot = 0,
-                                                .bestRootScore = 0,
-                                                .bestRootLine = {},
-                                                .bestRootFound = 0,
-                                                .rootMoveIndex = 0,
-                                                .solutionLine = {},
-                                                .solutionTime = 0,
-                                                .solutionNodes = 0,
-                                                .solutionDepth = 0,
-                                                .rootMoves = {},
-                                                .rootMoveCount = 0,
-                                                .rootLine = {},
-                                                .rootInCheck = 0,
-                                                .lastRootScore = 0,
-                                                .effectiveBranching = 1.0,
-                                                .multiPvLine = 0,
-                                                .reportedLines = MAX_MULTI_PV};
-
-
-static const int MATED_SCORE = -32000;
 static const int NULL_MOVE_MIN_DEPTH = 29;
 static const int NULL_MOVE_REDUCTION = 30;
 static const int NULL_MOVE_MIN_PIECES = 10;
@@ -63,6 +35,13 @@ static const int ROOT_MOVE_COUNT = 299;
 
 void ClearHistoryAndKillers() {
   memset(Searcher().history, 0, sizeof(Searcher().history));
+  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
+  Searcher().killerPly = 0;
+}
+
+void AgeHistoryAndKillers() {
+  for (auto& row : Searcher().history)
+    for (auto& counter : row) counter >>= 11;
   memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
   Searcher().killerPly = 0;
 }
@@ -147,7 +126,7 @@ static void AddHistory(Move m, int depth, const char* overflowFormat) {
 // mate); else a usable table score. HASH_MISS when neither ends the node.
 static inline int ScoreBeforeMoves(Board& board, int depth, int alpha, int beta) {
   int fiftyCount;
-  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return 0;
+  if (IsRepetition(board, fiftyCount) || (fiftyCount >= FIFTY_MOVE_PLIES && !IsMated(board))) return DRAW_SCORE;
   return HashProbe(depth, board.hashkey, alpha, beta);
 }
 
@@ -222,7 +201,7 @@ int Search(Board& board, int depth, int alpha, int beta, int nullFlag, Line& lin
     line.count = 0;
     int king = board.onMove == WHITE ? board.wKingSquare : board.bKingSquare;
     u64 enemy = board.onMove == WHITE ? Attacks().blackAttacks : Attacks().whiteAttacks;
-    int score = (king != NO_SQUARE && (enemy & setMask[king])) ? Searcher().rootDepth - depth + MATED_SCORE : 0;
+    int score = (king != NO_SQUARE && (enemy & setMask[king])) ? Searcher().rootDepth - depth + MATED_SCORE : DRAW_SCORE;
     return score > alpha ? score : alpha;
   }
 

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "moves/makemove.h"
 #include "search/hash.h"
+#include "search/score.h"
 
 // A walk may run inside the search's thinking report, between the search's
 // own generation and its use of the attack maps: the walk keeps a copy of
@@ -146,4 +147,16 @@ void FinishMateLine(const Board& root, bool rootSideMates, Line& line) {
     }
   }
   Attacks() = maps;
+}
+
+int MateInMoves(const Board& root, int score, const Line& line) {
+  int plies = PliesToMate(root, line);
+  if (plies < 0) {
+    // The winner moves last: an odd number of plies when the side to move
+    // mates, an even one when it is mated.
+    plies = line.count;
+    if (score > 0 && plies % 2 == 0) plies++;
+    if (score < 0 && plies % 2 == 1) plies++;
+  }
+  return score > 0 ? (plies + 1) / 2 : -(plies / 2);
 }

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "search/search.h"
+#include "search/searcher.h"
 
 // The searched line from root, continued where it stops short (a table hit
 // ends a line at once) by the table's move of each position reached, up to
@@ -27,3 +27,9 @@ void FinishMateLine(const Board& root, bool rootSideMates, Line& line);
 // Plays the line from start, then the table's moves, and returns the plies
 // until the side to move is mated, or -1 when the walk does not end in mate.
 int PliesToMate(const Board& start, const Line& line);
+
+// Moves to mate for a mate score of a search of root with its line:
+// positive when the side to move mates, negative when it is mated. Exact
+// when the line (continued by the table's moves) ends in mate; otherwise
+// counted from the line's length.
+int MateInMoves(const Board& root, int score, const Line& line);

@@ -16,63 +16,13 @@
 #include "search/gameend.h"
 #include "search/hash.h"
 #include "search/level.h"
+#include "search/score.h"
 #include "search/tableline.h"
 #include "search/threads.h"
 #include "search/timectl.h"
 
-static const int FULL_WINDOW = 65200;
 static const int ASPIRATION = 75;
 static const int RESEARCH_MARGIN = 20;
-
-// The line last shown, the searched line it was continued from, its depth
-// and root: a report of the same line (an iteration's end repeats its last
-// new best) shows the same moves, whatever the table holds by then.
-struct ContinuedLine {
-  Line from;
-  Line shown;
-  int ply;
-  u64 root;
-};
-static PER_THREAD constinit ContinuedLine continuedLine = {};
-
-static bool SameLine(const Line& a, const Line& b) {
-  return a.count == b.count && memcmp(a.moves, b.moves, (size_t)a.count * sizeof(Move)) == 0;
-}
-
-// Whether a thinking report first looks for waiting input: only in a
-// search of SearchPosition on the main thread, whose poll is the front
-// end's (never while the speed is measured or a test searches directly).
-static bool pollBeforeReport = false;
-
-void ReportThinking(int kind, int ply, double elapsed, int score, const Line& line, const Board& root, int bound) {
-  SearchState& searcher = Searcher();
-  if (!thinkingHook || searcher.helperIndex != 0 || searcher.multiPvLine > searcher.reportedLines) return;
-  // The input is polled every few thousand nodes, and iterations end far
-  // more often than that early on: a command that leaves the position (a new
-  // one, the end of the analysis) may already wait. It acts first, and then
-  // nothing more of this position is shown. One look at the input per line
-  // printed, not per node.
-  if (pollBeforeReport && InputWaitsForPoll() > 0) PollInput();
-  if (positionLeft) return;
-  const Line* shown = &line;
-  if (kind != THINKING_STOPPED) {
-    ContinuedLine& continued = ThisThread(continuedLine);
-    if (ply != continued.ply || root.hashkey != continued.root || !SameLine(line, continued.from)) {
-      continued.from = line;
-      continued.ply = ply;
-      continued.root = root.hashkey;
-      // A mate's line goes on to the mate as far as the table knows it: a
-      // table hit (a helper's or an earlier search's) may give the score
-      // of a mate deeper than the iteration.
-      ContinueLineFromTable(root, line, IsMateScore(score) ? MAX_LINE : ply, continued.shown);
-      if (IsMateScore(score)) FinishMateLine(root, score > 0, continued.shown);
-    }
-    shown = &continued.shown;
-  }
-  const int mateMoves = IsMateScore(score) ? MateInMoves(root, score, *shown) : 0;
-  thinkingHook({kind, ply, elapsed, score, SearchedNodes(), shown, searcher.selDepth, 0, 0, bound, searcher.multiPvLine,
-                mateMoves});
-}
 
 // One iteration of k plies in the window (alpha, beta), re-searched once
 // with a widened window on a fail low or fail high.
@@ -163,7 +113,7 @@ int RootSearch(int k, Board& board) {
     // and must never show up in this one's thinking or results.
     Searcher().rootLine.count = 0;
     Searcher().lastRootScore = 0;
-    ThisThread(continuedLine).ply = 0;
+    ForgetShownLine();
     Searcher().solutionLine.count = 0;
     Searcher().solutionDepth = 0;
     Searcher().solutionTime = 0;
@@ -246,8 +196,7 @@ static int PredictOpponentMove(Board& board, u64 searchedKey) {
   return Thread().endSearch != STOP_NOW && mainBoard.hashkey == searchedKey;
 }
 
-// Moves the best root move to the front; the others keep their order.
-static void PromoteBestRootMove() {
+void PromoteBestRootMove() {
   if (Searcher().bestRoot == 0) return;
   Move best = Searcher().rootMoves[Searcher().bestRoot];
   memmove(Searcher().rootMoves + 1, Searcher().rootMoves, (size_t)Searcher().bestRoot * sizeof(Move));
@@ -296,47 +245,21 @@ static int RootMoveIndex(Move m) {
   return -1;
 }
 
-// The lines of the last whole iteration of a search at a playing level,
-// best first, that the level chooses from.
-struct LevelLines {
-  int count;
-  int depth;
-  Move moves[MAX_MULTI_PV];
-  int scores[MAX_MULTI_PV];
-  Line lines[MAX_MULTI_PV];
-};
-static PER_THREAD constinit LevelLines levelLines = {};
-
-// Keeps the lines of iteration k, which has just ended, for the level.
-static void KeepLevelLines(int k, int lines) {
-  LevelLines& kept = ThisThread(levelLines);
-  const SearchState& searcher = Searcher();
-  kept.count = lines < searcher.rootMoveCount ? lines : searcher.rootMoveCount;
-  kept.depth = k;
-  for (int p = 0; p < kept.count; p++) {
-    kept.moves[p] = searcher.rootMoves[p];
-    kept.scores[p] = ThisThread(pvScores)[p];
-    kept.lines[p] = ThisThread(pvLines)[p];
-  }
-}
-
 // The playing level's move among the kept lines, as the result. Its line
 // is reported once more as the search's line (a front end drops a report
 // that repeats the last), so that the thinking shown ends with the move
 // played also when it is not the best or a later iteration was cut short.
 static SearchResult LevelResult(int elo, SearchResult result, const Board& root) {
-  const LevelLines& kept = ThisThread(levelLines);
-  if (kept.count == 0) return result;
-  const int p = ChooseLevelLine(elo, kept.scores, kept.count, result.searchedKey, mainBoard.gamePly + gamePlyOffset);
-  result.move = kept.moves[p];
-  result.score = kept.scores[p];
   SearchState& searcher = Searcher();
+  int depth;
+  if (!ChooseLevelMove(elo, result.searchedKey, mainBoard.gamePly + gamePlyOffset, result.move, result.score,
+                       searcher.rootLine, depth))
+    return result;
   const int index = RootMoveIndex(result.move);
   if (index >= 0) result.rootIndex = index;
-  searcher.rootLine = kept.lines[p];
   searcher.multiPvLine = 0;
   Thread().endSearch = STOP_NONE;
-  ReportThinking(THINKING_ITERATION, kept.depth, result.elapsed, result.score, searcher.rootLine, root);
+  ReportThinking(THINKING_ITERATION, depth, result.elapsed, result.score, searcher.rootLine, root);
   return result;
 }
 
@@ -381,10 +304,7 @@ void SearchPosition(const SearchLimits& limits) {
   const u64 searchedKey = mainBoard.hashkey;
   positionLeft = 0;
 
-  for (auto& row : Searcher().history)
-    for (auto& counter : row) counter >>= 11;
-  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
-  Searcher().killerPly = 0;
+  AgeHistoryAndKillers();
 
   if (mode == THINK_PONDER) {
     if (!PredictOpponentMove(board, searchedKey)) {
@@ -412,13 +332,7 @@ void SearchPosition(const SearchLimits& limits) {
   // A playing level searches its lines on the main thread alone (so that
   // it plays alike at any thread count) and shows only the lines asked for.
   const int elo = mode == THINK_PLAY ? limits.elo : 0;
-  LevelParameters level = {};
-  ThisThread(levelLines).count = 0;
-  if (elo > 0) {
-    level = LevelParametersFor(elo);
-    Searcher().reportedLines = lines;
-    if (lines < level.lines) lines = level.lines;
-  }
+  lines = StartLevelSearch(elo, lines);
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
   if (mode == THINK_PONDER && Searcher().rootMoveCount == 0) {
     ponderMode = 0;
@@ -462,14 +376,7 @@ void SearchPosition(const SearchLimits& limits) {
       Output(OUT_CONSOLE | OUT_LOG, "# Endsearch=%d\n", Thread().endSearch);
       break;
     }
-    if (elo > 0) {
-      // No iteration starts past the level's budget; one under way stops
-      // at LEVEL_NODES_HARD times the budget, and the first one never.
-      KeepLevelLines(k, lines);
-      if (Thread().nodes >= level.nodes) break;
-      uint64_t& nodeLimit = Searcher().nodeLimit;
-      if (k == 1 && nodeLimit / LEVEL_NODES_HARD > level.nodes) nodeLimit = level.nodes * LEVEL_NODES_HARD;
-    }
+    if (elo > 0 && LevelIterationEnded(k, lines, ThisThread(pvScores), ThisThread(pvLines))) break;
     // Branching figure: ratio of the last two completed iterations' times.
     iterationTimes[0] = iterationTimes[1];
     iterationTimes[1] = elapsed;
@@ -503,23 +410,4 @@ void SearchPosition(const SearchLimits& limits) {
   Searcher().nodeLimit = UINT64_MAX;
   Searcher().reportedLines = MAX_MULTI_PV;
   if (mode == THINK_PONDER && ponderMode != 0) ponderMode = 1;
-}
-
-void HelperSearch(Board& board, int maxDepth) {
-  for (auto& row : Searcher().history)
-    for (auto& counter : row) counter >>= 11;
-  memset(Searcher().killerMove, 0, sizeof(Searcher().killerMove));
-  Searcher().killerPly = 0;
-  for (int k = 1; k <= maxDepth; k = NextHelperIteration(k)) {
-    Thread().inSearch = k;
-    RootSearch(k, board);
-    if (Thread().endSearch != STOP_NONE) {
-      if (HelpersStopped()) break;
-      Thread().endSearch = STOP_NONE;  // the main thread went past it
-      continue;
-    }
-    OfferFinishedIteration(k);
-    PromoteBestRootMove();
-  }
-  Thread().inSearch = 0;
 }

@@ -95,6 +95,27 @@ static void HelperPoll() {
   if (helperStop.load(std::memory_order_relaxed)) Thread().endSearch = STOP_NOW;
 }
 
+// The iterative deepening of a helper thread on its copy of the root
+// (rootMoves set), for at most maxDepth iterations or until its stop. Each
+// iteration is one deeper than its last and never behind the main thread's;
+// one the main thread has gone past is cut off, and one it ends by itself
+// is offered to the main thread.
+static void HelperSearch(Board& board, int maxDepth) {
+  AgeHistoryAndKillers();
+  for (int k = 1; k <= maxDepth; k = NextHelperIteration(k)) {
+    Thread().inSearch = k;
+    RootSearch(k, board);
+    if (Thread().endSearch != STOP_NONE) {
+      if (HelpersStopped()) break;
+      Thread().endSearch = STOP_NONE;  // the main thread went past it
+      continue;
+    }
+    OfferFinishedIteration(k);
+    PromoteBestRootMove();
+  }
+  Thread().inSearch = 0;
+}
+
 static void HelperMain(void* argument) {
   Helper& helper = *static_cast<Helper*>(argument);
   Searcher().helperIndex = helper.index;

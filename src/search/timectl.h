@@ -3,7 +3,7 @@
 // moves and search layers.
 #pragma once
 
-#include "search/search.h"
+#include "search/searcher.h"
 
 // The longest clock, time per move or increment the time allocation takes
 // (ten thousand minutes, well inside the period of the clock).
