@@ -19,7 +19,7 @@ int PlayingElo() { return limitStrength && levelElo < LEVEL_ELO_MAX ? levelElo :
 // goes geometrically and the spread and reach in a straight line. Each root
 // move searched costs its share of the budget, so the budget covers all
 // LEVEL_LINES of them. Calibrated against Stockfish 15.1's levels (above
-// 1350) and against the level 200 points higher (below); see the README.
+// 1350) and against the level 200 points higher (below); see doc/levels.md.
 struct LevelAnchor {
   int elo;
   uint64_t nodes;

@@ -147,7 +147,7 @@ static const HelpRow helpRows[] = {
      "node for node every time."},
     {SETTINGS, "option", "option NAME=VALUE", "an engine setting (help option lists them)",
      "Quorvel.rc is read at start-up from the working folder, ~/.quorvel,\n"
-     "beside the binary or above it (see the README)."},
+     "beside the binary or above it (see doc/settings.md)."},
 };
 
 // Whether word is one of the row's names.
