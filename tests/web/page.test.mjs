@@ -654,7 +654,15 @@ describe('serving', () => {
     await setMode(page, 'analyse');
     await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 4, {timeout: 20000});
     const first = answers(start);
-    const repeated = Object.entries(first).filter(([, list]) => list.length > 1).map(([path]) => path);
+    // The page's own files come once. The service worker's copies for
+    // offline use (the files the page itself does not load: its list, the
+    // page under its file name, the one-thread build) are left out: in about
+    // one full run in seven Chromium installed the worker twice and copied
+    // them twice.
+    const workerOnly = new Set(['/offline-files.js', '/index.html', '/quorvel-single.js', '/quorvel-single.wasm']);
+    const repeated = Object.entries(first)
+      .filter(([path, list]) => list.length > 1 && !workerOnly.has(path))
+      .map(([path]) => path);
     assert.deepEqual(repeated, []);
     assert.ok(first['/quorvel-threads.js'] && first['/quorvel-threads.wasm'], Object.keys(first).join(' '));
     const reloadStart = server.output().length;
