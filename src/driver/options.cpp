@@ -110,6 +110,12 @@ static const char* SetChess960(int on) {
   return nullptr;
 }
 
+int limitStrength = 0;
+int levelElo = LEVEL_ELO_MAX;
+uint32_t levelSeed = 0;
+
+int PlayingElo() { return limitStrength && levelElo < LEVEL_ELO_MAX ? levelElo : 0; }
+
 static int LevelSeedValue() { return (int)levelSeed; }
 static const char* SetLevelSeed(int seed) {
   levelSeed = (uint32_t)seed;

@@ -7,6 +7,8 @@
 // layers.
 #pragma once
 
+#include <cstdint>
+
 // The kinds of value a setting takes.
 constexpr int OPTION_SPIN = 0;    // a whole number from low to high
 constexpr int OPTION_CHECK = 1;   // on (1) or off (0)
@@ -69,4 +71,13 @@ extern int moveOverheadOption;  // "Move Overhead": milliseconds kept back from 
 extern int analyseModeOption;   // "UCI_AnalyseMode": a search is analysis, never a game move
 // Best lines each iteration finds and shows, best first ("MultiPV").
 extern int multiPvLines;
+// The playing level: "UCI_LimitStrength", "UCI_Elo", and the seed of the
+// level's choices ("Level Seed"; 0: one drawn once per run). The front ends
+// put them into a game move's search limits.
+extern int limitStrength;
+extern int levelElo;
+extern uint32_t levelSeed;
+// The Elo a game move is to be played at: levelElo while limitStrength is
+// on and the level is below full strength, otherwise 0 (full strength).
+int PlayingElo();
 constexpr int MAX_MULTI_PV_LINES = 16;

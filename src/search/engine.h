@@ -44,6 +44,7 @@ struct SearchLimits {
   int multiPV;        // best root moves each iteration finds and reports, in order; 0 or 1 for one
   int moveNow;        // a clock at zero: answer with the first iteration's best move
   int elo;            // a play search at this playing level (see search/level.h); 0 for full strength
+  uint32_t levelSeed;  // the seed of the level's choice; 0: one drawn once per run
 };
 
 

@@ -9,12 +9,6 @@
 #include "base/state.h"
 #include "search/score.h"
 
-int limitStrength = 0;
-int levelElo = LEVEL_ELO_MAX;
-uint32_t levelSeed = 0;
-
-int PlayingElo() { return limitStrength && levelElo < LEVEL_ELO_MAX ? levelElo : 0; }
-
 // The levels' anchors, weakest first: between two of them the node budget
 // goes geometrically and the spread and reach in a straight line. Each root
 // move searched costs its share of the budget, so the budget covers all
@@ -60,8 +54,8 @@ static uint64_t Mix(uint64_t x) {
 
 // The seed in force: the setting, or one drawn from the clock (and where
 // the program sits in memory) the first time it is needed.
-static uint64_t SeedInForce() {
-  if (levelSeed != 0) return levelSeed;
+static uint64_t SeedInForce(uint32_t seed) {
+  if (seed != 0) return seed;
   static uint64_t drawn = 0;
   if (drawn == 0) {
     int local = 0;
@@ -70,7 +64,7 @@ static uint64_t SeedInForce() {
   return drawn;
 }
 
-int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly) {
+int ChooseLevelLine(int elo, uint32_t seed, const int* scores, int count, u64 positionKey, int gamePly) {
   if (count <= 1 || IsMatingScore(scores[0])) return 0;
   const LevelParameters level = LevelParametersFor(elo);
   double weights[64];
@@ -82,7 +76,7 @@ int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int 
     weights[i] = mated || loss > level.reach ? 0 : std::exp(-(double)loss / level.spread);
     total += weights[i];
   }
-  const uint64_t draw = Mix(SeedInForce() ^ Mix(positionKey ^ ((uint64_t)(uint32_t)gamePly << 32)));
+  const uint64_t draw = Mix(SeedInForce(seed) ^ Mix(positionKey ^ ((uint64_t)(uint32_t)gamePly << 32)));
   double point = (double)(draw >> 11) * (1.0 / 9007199254740992.0) * total;  // uniform in [0, total)
   for (int i = 0; i < count; i++) {
     if (point < weights[i]) return i;
@@ -101,8 +95,9 @@ struct LevelLines {
   Line lines[MAX_MULTI_PV];
 };
 static PER_THREAD constinit LevelLines levelLines = {};
-// The parameters of the level being searched.
+// The parameters of the level being searched, and the seed of its choice.
 static PER_THREAD constinit LevelParameters levelInForce = {};
+static PER_THREAD constinit uint32_t levelSeedInForce = 0;
 
 bool LevelIterationEnded(int k, int lines, const int* scores, const Line* bestLines) {
   LevelLines& kept = ThisThread(levelLines);
@@ -123,10 +118,11 @@ bool LevelIterationEnded(int k, int lines, const int* scores, const Line* bestLi
   return false;
 }
 
-int StartLevelSearch(int elo, int lines) {
+int StartLevelSearch(int elo, uint32_t seed, int lines) {
   ThisThread(levelLines).count = 0;
   if (elo <= 0) return lines;
   ThisThread(levelInForce) = LevelParametersFor(elo);
+  ThisThread(levelSeedInForce) = seed;
   Searcher().reportedLines = lines;
   return lines < ThisThread(levelInForce).lines ? ThisThread(levelInForce).lines : lines;
 }
@@ -134,7 +130,7 @@ int StartLevelSearch(int elo, int lines) {
 bool ChooseLevelMove(int elo, u64 positionKey, int gamePly, Move& move, int& score, Line& line, int& depth) {
   const LevelLines& kept = ThisThread(levelLines);
   if (kept.count == 0) return false;
-  const int p = ChooseLevelLine(elo, kept.scores, kept.count, positionKey, gamePly);
+  const int p = ChooseLevelLine(elo, ThisThread(levelSeedInForce), kept.scores, kept.count, positionKey, gamePly);
   move = kept.moves[p];
   score = kept.scores[p];
   line = kept.lines[p];

@@ -15,16 +15,6 @@
 constexpr int LEVEL_ELO_MIN = 800;
 constexpr int LEVEL_ELO_MAX = 1790;
 
-// The settings, process-wide: UCI_LimitStrength, UCI_Elo, and the seed of
-// the level's choices (0: a seed drawn once per run from the clock).
-extern int limitStrength;
-extern int levelElo;
-extern uint32_t levelSeed;
-
-// The Elo a game move is to be played at: levelElo while limitStrength is
-// on and the level is below full strength, otherwise 0 (full strength).
-int PlayingElo();
-
 // What a level does: the nodes after which no further iteration starts
 // (an iteration under way may finish, up to LEVEL_NODES_HARD times the
 // budget), the best root moves it searches, and how far a worse move's
@@ -43,18 +33,20 @@ LevelParameters LevelParametersFor(int elo);
 // The line (0 for the best) a level chooses among count lines whose scores
 // (side to move's view, best first) are given. A mate the search found is
 // always played; a line that gets mated is never chosen instead of one that
-// does not. The random draw depends on the seed, the position's key and the
-// game's half-move only, so a game with the same seed replays move for move.
-int ChooseLevelLine(int elo, const int* scores, int count, u64 positionKey, int gamePly);
+// does not. The random draw depends on the seed (0: one drawn once per run
+// from the clock), the position's key and the game's half-move only, so a
+// game with the same seed replays move for move.
+int ChooseLevelLine(int elo, uint32_t seed, const int* scores, int count, u64 positionKey, int gamePly);
 
 // A level's search on the main thread. StartLevelSearch begins a play
-// search at elo (0 for full strength, which it leaves alone): the search
+// search at elo (0 for full strength, which it leaves alone) whose choice
+// draws with the seed (see ChooseLevelLine): the search
 // shows the `lines` lines asked for and searches as many as the level
 // needs, which it returns. After each whole iteration k the search hands
 // LevelIterationEnded the scores and lines of its best lines (best first):
 // they are kept for the choice, and the answer is true when the level's
 // node budget is spent and no further iteration is to start.
-int StartLevelSearch(int elo, int lines);
+int StartLevelSearch(int elo, uint32_t seed, int lines);
 bool LevelIterationEnded(int k, int lines, const int* scores, const Line* bestLines);
 // The level's move among the lines kept, with its score, line and the
 // iteration it comes from; false when no iteration was kept.

@@ -10,7 +10,7 @@
 #include "search/eval.h"
 #include "search/ordering.h"
 #include "search/score.h"
-#include "search/search.h"
+#include "search/sharedsearch.h"
 
 // Score of a node without legal moves: mated (distance from the root in
 // tenths of a ply) or stalemate, never below alpha.

@@ -7,7 +7,7 @@
 
 #include "board/board.h"
 #include "search/searcher.h"
-#include "search/threads.h"
+#include "search/sharedsearch.h"
 
 // One thinking report of a running search.
 constexpr int THINKING_NEW_BEST = 0;   // a new best root move

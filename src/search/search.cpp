@@ -19,7 +19,6 @@
 #include "search/ordering.h"
 #include "search/quiesce.h"
 #include "search/report.h"
-#include "search/threads.h"
 
 static const int NULL_MOVE_MIN_DEPTH = 29;
 static const int NULL_MOVE_REDUCTION = 30;
@@ -49,16 +48,6 @@ void AgeHistoryAndKillers() {
 static void RescaleHistory() {
   for (auto& row : Searcher().history)
     for (auto& counter : row) counter >>= 8;
-}
-
-void DumpSearchError(const Board& board, const Move& move) {
-  DisplayBoard(board, 0);
-  DisplayBoard(board, 1);
-  PrintMove(OUT_CONSOLE | OUT_LOG, move);
-  Output(OUT_CONSOLE | OUT_LOG, "\n");
-  char fen[FEN_SIZE];
-  WriteFen(board, fen);
-  printf("FEN: %s\n", fen);
 }
 
 // Half-moves without capture or pawn move after which a position below the

@@ -1,6 +1,12 @@
 // The per-thread search record, as every thread starts it.
 #include "search/searcher.h"
 
+#include <cstdio>
+
+#include "base/output.h"
+#include "board/fen.h"
+#include "moves/movetext.h"
+
 PER_THREAD constinit SearchState searchState = {.killerPly = 0,
                                                 .rootDepth = 0,
                                                 .selDepth = 0,
@@ -27,3 +33,13 @@ PER_THREAD constinit SearchState searchState = {.killerPly = 0,
                                                 .effectiveBranching = 1.0,
                                                 .multiPvLine = 0,
                                                 .reportedLines = MAX_MULTI_PV};
+
+void DumpSearchError(const Board& board, const Move& move) {
+  DisplayBoard(board, 0);
+  DisplayBoard(board, 1);
+  PrintMove(OUT_CONSOLE | OUT_LOG, move);
+  Output(OUT_CONSOLE | OUT_LOG, "\n");
+  char fen[FEN_SIZE];
+  WriteFen(board, fen);
+  printf("FEN: %s\n", fen);
+}

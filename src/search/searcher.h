@@ -2,7 +2,8 @@
 // keeps for its nodes, its root and its reports, one copy per thread. The
 // bottom of the search layer beside the score scale: the evaluation, the
 // table and the quiescence search read and write it without calling up.
-// Uses the base and board layers.
+// Also the dump of a board found inconsistent during a search. Uses the
+// base, board and moves layers.
 #pragma once
 
 #include <cstdint>
@@ -77,3 +78,6 @@ struct SearchState {
 extern PER_THREAD constinit SearchState searchState;
 inline SearchState& Searcher() { return ThisThread(searchState); }
 
+// Board dump (both views, the move, the FEN) after make or unmake found an
+// inconsistent board during a search.
+void DumpSearchError(const Board& board, const Move& move);

@@ -332,7 +332,7 @@ void SearchPosition(const SearchLimits& limits) {
   // A playing level searches its lines on the main thread alone (so that
   // it plays alike at any thread count) and shows only the lines asked for.
   const int elo = mode == THINK_PLAY ? limits.elo : 0;
-  lines = StartLevelSearch(elo, lines);
+  lines = StartLevelSearch(elo, limits.levelSeed, lines);
   if (limits.searchMoves) KeepSearchMoves(limits.searchMoves);
   if (mode == THINK_PONDER && Searcher().rootMoveCount == 0) {
     ponderMode = 0;

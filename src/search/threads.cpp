@@ -13,14 +13,12 @@
 #include "moves/makemove.h"
 #include "search/hash.h"
 #include "search/search.h"
+#include "search/sharedsearch.h"
 #include "search/think.h"
 
 
 // A helper polls its stop this often (nodes - 1): well under a millisecond.
 static const int HELPER_POLL_NODES = 1023;
-// While helpers run, every thread looks at the others' progress (and at a
-// node limit) this often, in nodes.
-static const uint64_t CHECK_NODES = 1024;
 // A deep search recurses far; every helper gets as much stack as the main
 // thread usually has, and more.
 static const size_t HELPER_STACK_BYTES = 16u << 20;
@@ -58,29 +56,6 @@ static HelperJob* job = nullptr;
 static Helper* helpers[MAX_SEARCH_THREADS];
 static int helperCount = 0;
 static bool helpersRunning = false;  // a job was given and not yet stopped
-static std::atomic<int> helperStop{0};
-
-// The node limit of the whole search (all threads), UINT64_MAX for none;
-// set while the helpers are idle.
-static uint64_t searchNodeLimit = UINT64_MAX;
-// Whether a search on several threads runs: then every thread's node limit
-// is its next look at the others (set while the helpers are idle).
-static bool sharedSearch = false;
-// Whether a helper's finished iteration ends the main thread's own.
-static bool takeOverAllowed = false;
-
-// The iteration the main thread searches, and the deepest one a helper has
-// finished in this search (0 for none): its result is kept in
-// finishedIteration under finishedLock.
-static std::atomic<int> mainIteration{0};
-static std::atomic<int> finishedDepth{0};
-static std::mutex* finishedLock = nullptr;
-static FinishedIteration finishedIteration;
-// The main thread's own: the stop level its iteration had when it was cut
-// off for a helper's (-1 while it is not).
-static int takenOverFrom = -1;
-// The main thread's node count.
-static const uint64_t* mainNodes = nullptr;
 
 int SearchThreads() { return helperCount + 1; }
 
@@ -92,7 +67,7 @@ int MaxSearchThreads() {
 
 // A helper's poll: it only looks for its stop.
 static void HelperPoll() {
-  if (helperStop.load(std::memory_order_relaxed)) Thread().endSearch = STOP_NOW;
+  if (HelpersStopped()) Thread().endSearch = STOP_NOW;
 }
 
 // The iterative deepening of a helper thread on its copy of the root
@@ -140,7 +115,7 @@ static void HelperMain(void* argument) {
     lock.unlock();
 
     Thread().inPonder = 0;
-    Thread().endSearch = helperStop.load(std::memory_order_relaxed) ? STOP_NOW : STOP_NONE;
+    Thread().endSearch = HelpersStopped() ? STOP_NOW : STOP_NONE;
     Thread().pollnodes = HELPER_POLL_NODES;
     Thread().searchStartTime = 0;
     if (Thread().endSearch == STOP_NONE) HelperSearch(board, maxDepth);
@@ -175,7 +150,6 @@ int SetSearchThreads(int count) {
     jobGiven = new std::condition_variable;
     helperIdle = new std::condition_variable;
     job = new HelperJob();
-    finishedLock = new std::mutex;
   }
   StopHelpers();
   const int wanted = count - 1;
@@ -194,30 +168,15 @@ int SetSearchThreads(int count) {
     helperIdle->wait(lock, [&] { return helper->nodes != nullptr; });
     helpers[helperCount++] = helper;
   }
+  const uint64_t* counts[MAX_SEARCH_THREADS];
+  for (int i = 0; i < helperCount; i++) counts[i] = helpers[i]->nodes;
+  SetHelperNodeCounts(counts, helperCount);
   return helperCount + 1;
-}
-
-// How many nodes a thread searches before it looks at the others again:
-// CHECK_NODES, or its share of what is left of a node limit, so that the
-// limit holds to a node or so.
-static uint64_t NodesToNextCheck(uint64_t total) {
-  if (searchNodeLimit == UINT64_MAX) return CHECK_NODES;
-  const uint64_t share = (searchNodeLimit - total) / (uint64_t)SearchThreads();
-  return share < 1 ? 1 : share < CHECK_NODES ? share : CHECK_NODES;
 }
 
 void StartHelpers(const Board& board, int maxDepth, bool takeOver) {
   if (helperCount == 0) return;
-  mainNodes = &Thread().nodes;
-  __atomic_store_n(&Thread().nodes, 0, __ATOMIC_RELAXED);  // counted from here on by every thread
-  searchNodeLimit = Searcher().nodeLimit;
-  sharedSearch = true;
-  takeOverAllowed = takeOver;
-  takenOverFrom = -1;
-  mainIteration.store(0, std::memory_order_relaxed);
-  finishedDepth.store(0, std::memory_order_relaxed);
-  const uint64_t share = NodesToNextCheck(0);
-  Searcher().nodeLimit = share;
+  const uint64_t share = BeginSharedSearch(takeOver);
   // The helpers read the table's divisor: it is renewed here, not by them.
   if (hashDivisor.divisor != hashEntries) RenewHashDivisor();
   {
@@ -233,9 +192,8 @@ void StartHelpers(const Board& board, int maxDepth, bool takeOver) {
     if (count > GAME_HISTORY_SIZE || count < 0) count = GAME_HISTORY_SIZE;
     job->historyCount = count;
     memcpy(job->history, Thread().gameHistory, (size_t)count * sizeof(GameRecord));
-    for (int i = 0; i < helperCount; i++) __atomic_store_n(const_cast<uint64_t*>(helpers[i]->nodes), 0, __ATOMIC_RELAXED);
     job->number++;
-    helperStop.store(0, std::memory_order_relaxed);
+    ClearHelperStop();
     helpersRunning = true;
   }
   jobGiven->notify_all();
@@ -243,7 +201,7 @@ void StartHelpers(const Board& board, int maxDepth, bool takeOver) {
 
 void StopHelpers() {
   if (!helpersRunning) return;
-  helperStop.store(1, std::memory_order_relaxed);
+  RaiseHelperStop();
   std::unique_lock<std::mutex> lock(*poolLock);
   helperIdle->wait(lock, [] {
     for (int i = 0; i < helperCount; i++)
@@ -251,80 +209,5 @@ void StopHelpers() {
     return true;
   });
   helpersRunning = false;
-  searchNodeLimit = UINT64_MAX;
-  sharedSearch = false;
-}
-
-uint64_t SearchedNodes() {
-  uint64_t total = Searcher().helperIndex == 0 ? Thread().nodes : __atomic_load_n(mainNodes, __ATOMIC_RELAXED);
-  for (int i = 0; i < helperCount; i++) total += __atomic_load_n(helpers[i]->nodes, __ATOMIC_RELAXED);
-  return total;
-}
-
-void OfferFinishedIteration(int depth) {
-  if (depth < mainIteration.load(std::memory_order_relaxed) || Searcher().rootLine.count == 0) return;
-  std::lock_guard<std::mutex> lock(*finishedLock);
-  if (depth <= finishedDepth.load(std::memory_order_relaxed)) return;
-  finishedIteration.depth = depth;
-  finishedIteration.score = Searcher().lastRootScore;
-  finishedIteration.line = Searcher().rootLine;
-  finishedDepth.store(depth, std::memory_order_release);
-}
-
-int NextHelperIteration(int depth) {
-  const int main = mainIteration.load(std::memory_order_relaxed);
-  return depth + 1 > main ? depth + 1 : main;
-}
-
-void MainIterationStarts(int k) {
-  if (sharedSearch) mainIteration.store(k, std::memory_order_relaxed);
-}
-
-bool HelpersStopped() { return helperStop.load(std::memory_order_relaxed) != 0; }
-
-bool IterationTakenOver() { return Searcher().helperIndex == 0 && takenOverFrom >= 0; }
-
-bool TakeFinishedIteration(FinishedIteration& taken) {
-  if (takenOverFrom < 0) return false;
-  {
-    std::lock_guard<std::mutex> lock(*finishedLock);
-    taken = finishedIteration;
-  }
-  Thread().endSearch = takenOverFrom;
-  takenOverFrom = -1;
-  return true;
-}
-
-// The main thread's look at the helpers: an iteration a helper finished
-// first cuts its own off.
-static void MainThreadCheck() {
-  if (!takeOverAllowed || takenOverFrom >= 0 || Thread().endSearch == STOP_NOW) return;
-  if (finishedDepth.load(std::memory_order_acquire) < Thread().inSearch) return;
-  takenOverFrom = Thread().endSearch;
-  Thread().endSearch = STOP_NOW;
-}
-
-// A helper's look at the main thread: an iteration the main thread has
-// gone past is cut off, and the helper goes on with a deeper one.
-static void HelperCheck() {
-  if (Thread().inSearch < mainIteration.load(std::memory_order_relaxed)) Thread().endSearch = STOP_NOW;
-}
-
-void NodeLimitReached() {
-  if (!sharedSearch) {
-    Thread().endSearch = STOP_NOW;
-    return;
-  }
-  const uint64_t total = SearchedNodes();
-  if (total >= searchNodeLimit) {
-    // A helper that finds the limit reached stops every helper at once.
-    if (Searcher().helperIndex != 0) helperStop.store(1, std::memory_order_relaxed);
-    Thread().endSearch = STOP_NOW;
-    return;
-  }
-  if (Searcher().helperIndex == 0)
-    MainThreadCheck();
-  else
-    HelperCheck();
-  Searcher().nodeLimit = Thread().nodes + NodesToNextCheck(total);
+  EndSharedSearch();
 }

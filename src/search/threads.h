@@ -14,8 +14,7 @@
 
 #include "board/board.h"
 #include "search/search.h"
-
-constexpr int MAX_SEARCH_THREADS = 64;
+#include "search/sharedsearch.h"
 
 // Searcher().helperIndex: 0 in the main thread, i in helper i (from 1).
 
@@ -38,33 +37,3 @@ void StartHelpers(const Board& board, int maxDepth, bool takeOver);
 // Stops the helpers and returns once every one of them is idle. Does
 // nothing when none runs.
 void StopHelpers();
-
-// An iteration a helper searched to its end: its depth (plies), score and
-// line.
-struct FinishedIteration {
-  int depth;
-  int score;
-  Line line;
-};
-
-// In a helper, after iteration depth ended by itself: offers its score and
-// line (Searcher().lastRootScore, rootLine) to the main thread.
-void OfferFinishedIteration(int depth);
-// The iteration a helper is to search next, after its iteration depth
-// (ended or cut off): one further, and never behind the main thread.
-int NextHelperIteration(int depth);
-// In the main thread: its iteration k begins.
-void MainIterationStarts(int k);
-// In a helper: whether the search is over (not just its iteration cut off).
-bool HelpersStopped();
-// In the main thread, after its iteration came back: whether it was cut off
-// because a helper had finished that iteration or a deeper one first. If
-// so, taken is the helper's iteration and the main thread's stop level is
-// what it was before the cut (0 when nothing else stopped it).
-bool TakeFinishedIteration(FinishedIteration& taken);
-// Whether the running thread is the main thread and its iteration has been
-// cut off for a helper's finished one.
-bool IterationTakenOver();
-
-// The nodes of the running (or last) search over every thread.
-uint64_t SearchedNodes();

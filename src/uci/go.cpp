@@ -185,6 +185,7 @@ void StartGo(const char* args) {
     limits.multiPV = multiPvLines;
     // A game move is played at the level; an analysis at full strength.
     limits.elo = !infinite && !analyseModeOption ? PlayingElo() : 0;
+    limits.levelSeed = levelSeed;
     limits.depth = (int)(depth > MAX_SEARCH_DEPTH ? MAX_SEARCH_DEPTH : depth);
     if (mate > 0 && (limits.depth == 0 || 2 * mate - 1 < limits.depth))
       limits.depth = (int)(2 * mate - 1 < MAX_SEARCH_DEPTH ? 2 * mate - 1 : MAX_SEARCH_DEPTH);

@@ -155,6 +155,7 @@ void Think(int mode) {
     limits.onResult = PlayMove;
     limits.moveTime = secondsPerMove;
     limits.elo = PlayingElo();
+    limits.levelSeed = levelSeed;
   } else if (mode == THINK_PONDER) {
     // With seconds per move the ponder search takes ten moves' time at most,
     // and looks at the input as often as a search of that length does.

@@ -11,6 +11,7 @@
 #include "base/output.h"
 #include "base/words.h"
 #include "driver/config.h"
+#include "driver/options.h"
 #include "base/state.h"
 #include "search/engine.h"
 #include "folders.h"
@@ -130,6 +131,14 @@ TEST(ReadConfig, LevelKeywords) {
     EXPECT_EQ(levelElo, c.elo) << c.text;
     EXPECT_EQ(levelSeed, c.seed) << c.text;
   }
+  // A game move is played at the level only while the limit is on and the
+  // level is below full strength.
+  limitStrength = 0, levelElo = 1000;
+  EXPECT_EQ(PlayingElo(), 0);
+  limitStrength = 1;
+  EXPECT_EQ(PlayingElo(), 1000);
+  levelElo = LEVEL_ELO_MAX;
+  EXPECT_EQ(PlayingElo(), 0);
   limitStrength = 0, levelElo = LEVEL_ELO_MAX, levelSeed = 0;
 }
 

@@ -10,18 +10,21 @@
 
 namespace {
 
+// The level's seed the cases below draw with and play at.
+uint32_t seedInTest = 0;
+
 // How often the level chooses each of the lines, over many positions.
 std::vector<int> Choices(int elo, const std::vector<int>& scores, int positions = 4000) {
   std::vector<int> counts(scores.size(), 0);
   for (int i = 0; i < positions; i++)
-    counts[ChooseLevelLine(elo, scores.data(), (int)scores.size(), 0x9E3779B97F4A7C15ull * (u64)(i + 1), 20)]++;
+    counts[ChooseLevelLine(elo, seedInTest, scores.data(), (int)scores.size(), 0x9E3779B97F4A7C15ull * (u64)(i + 1), 20)]++;
   return counts;
 }
 
 struct SeedSetting {
-  uint32_t saved = levelSeed;
-  explicit SeedSetting(uint32_t seed) { levelSeed = seed; }
-  ~SeedSetting() { levelSeed = saved; }
+  uint32_t saved = seedInTest;
+  explicit SeedSetting(uint32_t seed) { seedInTest = seed; }
+  ~SeedSetting() { seedInTest = saved; }
 };
 
 }  // namespace
@@ -41,15 +44,6 @@ TEST(Level, ParametersStrengthenWithTheLevel) {
     before = level;
   }
   EXPECT_GT(LevelParametersFor(LEVEL_ELO_MAX).nodes, 100 * LevelParametersFor(LEVEL_ELO_MIN).nodes);
-
-  const int saved[2] = {limitStrength, levelElo};
-  limitStrength = 0, levelElo = 1000;
-  EXPECT_EQ(PlayingElo(), 0);
-  limitStrength = 1;
-  EXPECT_EQ(PlayingElo(), 1000);
-  levelElo = LEVEL_ELO_MAX;
-  EXPECT_EQ(PlayingElo(), 0);
-  limitStrength = saved[0], levelElo = saved[1];
 }
 
 TEST(Level, ChoiceFollowsTheScoresAndTheLevel) {
@@ -97,7 +91,7 @@ TEST(Level, TheSeedFixesTheChoices) {
   const uint32_t seeds[3] = {11, 11, 12};
   for (int run = 0; run < 3; run++) {
     SeedSetting seed(seeds[run]);
-    for (u64 key = 1; key <= 64; key++) runs[run].push_back(ChooseLevelLine(LEVEL_ELO_MIN, scores, 4, key * 977, 30));
+    for (u64 key = 1; key <= 64; key++) runs[run].push_back(ChooseLevelLine(LEVEL_ELO_MIN, seedInTest, scores, 4, key * 977, 30));
   }
   EXPECT_EQ(runs[0], runs[1]);
   EXPECT_NE(runs[0], runs[2]);
@@ -114,6 +108,7 @@ struct LevelSearchTest : SearchFixture {
     limits.mode = THINK_PLAY;
     limits.infinite = 1;
     limits.elo = elo;
+    limits.levelSeed = seedInTest;
     limits.nodes = nodes;
     limits.depth = depth;
     limits.multiPV = lines;
