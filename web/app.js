@@ -505,7 +505,9 @@ function onMoveInput(event) {
         return true;
       }
       // Castling and en passant move a second piece: the board follows the
-      // game once the dragged or clicked piece has arrived.
+      // game once the dragged or clicked piece has arrived. Until then the
+      // move is made and no other may start.
+      document.body.dataset.input = 'off';
       setTimeout(() => userMoved(event.squareFrom + event.squareTo));
       return true;
     }

@@ -430,6 +430,7 @@ test('when the engine cannot start, the page says so and the user plays both sid
   await page.waitForFunction(() => document.body.dataset.engine === 'failed', {timeout: 10000});
   assert.match(await text(page, 'status'), /^No engine \(.*\): you play both sides\.$/);
   await playByClicks(page, {from: 'e2', to: 'e4'});
+  await waitForPlies(page, 1);
   await playByClicks(page, {from: 'e7', to: 'e5'});
   await waitForPlies(page, 2);
   // The browser reports the missing script on the console; nothing else may.
