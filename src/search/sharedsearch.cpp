@@ -72,8 +72,6 @@ void EndSharedSearch() {
   sharedSearch = false;
 }
 
-bool InSharedSearch() { return sharedSearch; }
-
 void RaiseHelperStop() { helperStop.store(1, std::memory_order_relaxed); }
 
 void ClearHelperStop() { helperStop.store(0, std::memory_order_relaxed); }

@@ -45,8 +45,6 @@ void SetHelperNodeCounts(const uint64_t* const* counts, int count);
 uint64_t BeginSharedSearch(bool takeOver);
 // The shared search is over (every helper idle again).
 void EndSharedSearch();
-// Whether a search on several threads runs.
-bool InSharedSearch();
 
 // The helpers' stop: raised to end the search on every helper, cleared
 // before a new one.

@@ -2,7 +2,6 @@
 // search with a copy of the root, stopped by the main thread.
 #include "search/threads.h"
 
-#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
