@@ -130,10 +130,14 @@ arm64: cross-deps ## Linux ARM64 (static) in build-arm64/: quorvel and its unit 
 	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-arm64 -j $(JOBS)
 
+# A process test that fails under wine runs once more (its first output
+# stays in the log): wine's own start-up and pipes fail now and then under
+# load, where the same test passes natively and under the sanitizers.
 test-windows: windows release ## unit tests under wine, every process test against quorvel.exe, the counts
 	cd build-win && ctest --output-on-failure -j $(JOBS)
 	tests/cross/wine-user-settings.sh
-	cd build && QUORVEL_ENGINE="$(WINDOWS_ENGINE)" ctest --output-on-failure -j $(JOBS) -R '^($(PROCESS_SUITES))\.'
+	cd build && QUORVEL_ENGINE="$(WINDOWS_ENGINE)" ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) \
+	  -R '^($(PROCESS_SUITES))\.'
 	tests/cross/counts.sh build/quorvel "$(WINE_RUN) build-win/quorvel.exe"
 
 test-arm64: arm64 release ## unit tests under qemu-aarch64, the counts

@@ -138,7 +138,8 @@ TEST(BadInputFiles, RunsStoppedByQuitSaySoAndLeaveNoShortBook) {
   for (const Case& c : cases) {
     EngineRun run = RunEngine(std::string(c.command) + "\nquit\n", dir.path, 60000);
     EXPECT_FALSE(run.timedOut) << c.command;
-    EXPECT_TRUE(Contains(run.output, std::string(c.stopped) + "\n")) << c.command << "\n" << run.output;
+    EXPECT_TRUE(Contains(run.output, std::string(c.stopped) + "\n"))
+        << c.command << " (exit status " << run.exitStatus << ")\n" << run.output;
     EXPECT_FALSE(Contains(run.output, c.finished)) << c.command;
   }
   EXPECT_EQ(ReadTextFile(dir.File("b.txt.upg.txt")), earlier);
