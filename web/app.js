@@ -331,6 +331,7 @@ function showLines(search) {
     score.className = 'score';
     score.textContent = scoreText(info, search.fen);
     item.append(score, 'depth ' + info.depth + ': ', sanLine(search.fen, info.pv));
+    item.title = item.textContent;
     list.appendChild(item);
   }
   list.dataset.depth = depth;
@@ -645,6 +646,7 @@ function applySettingsToControls() {
   $('strength').value = String(settings.strength);
   $('move-time').value = String(settings.moveTime);
   $('multipv').value = String(settings.multiPv);
+  $('lines').style.setProperty('--line-count', String(settings.multiPv));
   $('own-book').checked = settings.ownBook;
   $('hash').value = String(settings.hash);
   $('theme').value = settings.theme;
@@ -892,6 +894,7 @@ function wire() {
   };
   $('multipv').onchange = () => {
     settings.multiPv = Number($('multipv').value);
+    $('lines').style.setProperty('--line-count', String(settings.multiPv));
     if (settings.mode === 'analyse') positionChanged();
     else save();
   };

@@ -302,6 +302,20 @@ describe('analysis', () => {
     assert.ok(took < 500, 'stopped after ' + took + ' ms');
   });
 
+  test('the controls below the lines keep their place as the depth grows', async () => {
+    for (const viewport of [DESKTOP, PHONE]) {
+      const page = await openPage(servers.isolated, viewport);
+      await setMode(page, 'analyse');
+      // A new position empties the lines; their next depths fill them.
+      await loadFen(page, '4k3/pppppppp/8/8/8/8/8/4K3 w - - 0 1');
+      const before = await box(page, '#fen-load');
+      await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 8 &&
+        document.querySelectorAll('#lines li').length === 2, {timeout: 20000});
+      const after = await box(page, '#fen-load');
+      assert.equal(after.y, before.y, viewport === PHONE ? 'phone' : 'desktop');
+    }
+  });
+
   test('a mate in two is found and shown as #2', async () => {
     const page = await openPage();
     await setMode(page, 'analyse');
