@@ -132,6 +132,7 @@ const engine = {
   worker: null,
   ready: false,
   threads: false,
+  oneThreadReason: '',
   // The "go"s sent and not yet answered by a bestmove, oldest first; the
   // first is the one the engine is running. A cancelled one's answer is
   // dropped.
@@ -224,7 +225,7 @@ function onEngineLine(line) {
     engine.ready = true;
     $('engine-state').textContent = engine.threads
       ? 'Engine ready (threads: ' + navigator.hardwareConcurrency + ' cores)'
-      : 'Engine ready (one thread: the page is not cross-origin isolated)';
+      : 'Engine ready (one thread: ' + engine.oneThreadReason + ')';
     document.body.dataset.engine = 'ready';
     positionChanged();
     keepForOffline();
@@ -939,8 +940,9 @@ function start() {
   positionChanged();
   engine.worker = new Engine({
     onLine: onEngineLine,
-    onStarted: ({threads}) => {
+    onStarted: ({threads, oneThreadReason}) => {
       engine.threads = threads;
+      engine.oneThreadReason = oneThreadReason || 'the page is not cross-origin isolated';
       send('uci');
     },
     onFailed: (text) => {

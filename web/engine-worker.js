@@ -4,7 +4,7 @@
 // {book: {name, bytes}} stores a Polyglot book file (an ArrayBuffer) in the
 // worker's files and answers {bookStored: path}, which the page then names
 // with "setoption name BookFile value PATH".
-// To the page: {started: {threads}} once the engine runs, then each line
+// To the page: {started: {threads, oneThreadReason}} once the engine runs, then each line
 // the engine writes as a string; {failed: text} when it cannot run.
 //
 // Where the page is cross-origin isolated the build with threads runs: its
@@ -17,7 +17,15 @@
 // This worker fetches both once and hands the threads copies in memory.
 'use strict';
 
-const threads = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
+// The threads build also needs WebAssembly SIMD: this smallest module
+// with a SIMD instruction is valid only where the browser has it.
+const SIMD_PROBE = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10,
+  1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+const isolated = self.crossOriginIsolated === true && typeof SharedArrayBuffer === 'function';
+const simd = typeof WebAssembly === 'object' && WebAssembly.validate(SIMD_PROBE);
+const threads = isolated && simd;
+// Why the one-thread build runs, for the page to say.
+const oneThreadReason = threads ? '' : isolated ? 'the browser has no WebAssembly SIMD' : 'the page is not cross-origin isolated';
 const script = threads ? 'quorvel-threads.js' : 'quorvel-single.js';
 
 function fail(text) {
@@ -27,7 +35,7 @@ function fail(text) {
 self.Module = {
   print: (line) => postMessage(line),
   printErr: (line) => console.warn('quorvel:', line),
-  onRuntimeInitialized: () => postMessage({started: {threads}}),
+  onRuntimeInitialized: () => postMessage({started: {threads, oneThreadReason}}),
   onAbort: (what) => fail('the engine stopped: ' + what),
   // The engine runs for the life of the page.
   noExitRuntime: true,

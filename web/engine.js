@@ -1,7 +1,7 @@
 // The page's side of the engine worker (engine-worker.js): starts it, sends
 // UCI lines and hands each line the engine writes to the listener.
 export class Engine {
-  // onLine(text) gets each line of the engine; onStarted({threads}) once it
+  // onLine(text) gets each line of the engine; onStarted({threads, oneThreadReason}) once it
   // runs; onFailed(text) when it cannot.
   constructor({onLine, onStarted, onFailed}) {
     this.worker = new Worker('engine-worker.js');

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/wide.h"
 #include "board/board.h"
 #include "search/score.h"
 
@@ -67,6 +68,9 @@ extern HashDivisor hashDivisor;
 void RenewHashDivisor();
 
 inline uint64_t HashIndex(u64 key) {
+  // Without a wide multiply the three 128-bit products cost more than the
+  // division they replace.
+  if constexpr (!WIDE_MULTIPLY) return key % hashEntries;
   if (__builtin_expect(hashDivisor.divisor != hashEntries, 0)) RenewHashDivisor();
   const unsigned __int128 fraction = hashDivisor.reciprocal * key;
   const unsigned __int128 d = hashDivisor.divisor;
