@@ -5,7 +5,7 @@
 import {after, afterEach, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -334,6 +334,30 @@ describe('analysis', () => {
     const took = await stopAnalysis(page);
     t.diagnostic('stopped after ' + Math.round(took) + ' ms');
     assert.ok(took < 500, 'stopped after ' + took + ' ms');
+  });
+
+  test('an isolated page in a browser without WebAssembly SIMD runs the one-thread build and says why', async () => {
+    const page = await newPage();
+    // The worker's SIMD check answers as such a browser's would.
+    await page.setBypassServiceWorker(true);
+    await page.setRequestInterception(true);
+    const worker = readFileSync(join(PAGE, 'engine-worker.js'), 'utf8');
+    assert.ok(worker.includes('WebAssembly.validate(SIMD_PROBE)'));
+    page.on('request', (request) => {
+      if (new URL(request.url()).pathname.endsWith('/engine-worker.js')) {
+        request.respond({status: 200, contentType: 'text/javascript',
+          headers: {'Cross-Origin-Embedder-Policy': 'require-corp', 'Cross-Origin-Opener-Policy': 'same-origin',
+            'Cross-Origin-Resource-Policy': 'same-origin'},
+          body: worker.replace('WebAssembly.validate(SIMD_PROBE)', 'false')});
+      } else {
+        request.continue();
+      }
+    });
+    await page.goto(servers.isolated.address);
+    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    assert.match(await text(page, 'engine-state'), /one thread: the browser has no WebAssembly SIMD/);
+    await setMode(page, 'analyse');
+    await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 6, {timeout: 20000});
   });
 });
 
