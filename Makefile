@@ -130,11 +130,13 @@ arm64: cross-deps ## Linux ARM64 (static) in build-arm64/: quorvel and its unit 
 	cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-arm64 -j $(JOBS)
 
-# A process test that fails under wine runs once more (its first output
-# stays in the log): wine's own start-up and pipes fail now and then under
-# load, where the same test passes natively and under the sanitizers.
+# A test that fails under wine runs once more (its first output stays in
+# the log): now and then a program started under wine ends at once with no
+# output at all (a unit test after 0.01 s, an engine run after a few
+# milliseconds), where the same test passes natively and under the
+# sanitizers.
 test-windows: windows release ## unit tests under wine, every process test against quorvel.exe, the counts
-	cd build-win && ctest --output-on-failure -j $(JOBS)
+	cd build-win && ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 	tests/cross/wine-user-settings.sh
 	cd build && QUORVEL_ENGINE="$(WINDOWS_ENGINE)" ctest --output-on-failure --repeat until-pass:2 -j $(JOBS) \
 	  -R '^($(PROCESS_SUITES))\.'
