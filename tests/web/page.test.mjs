@@ -5,7 +5,7 @@
 import {after, afterEach, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawn} from 'node:child_process';
-import {existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -20,7 +20,8 @@ const MATE_IN_TWO = '7k/8/8/8/8/8/R7/1R4K1 w - - 0 1';
 // output()}, output() giving all the server has printed so far.
 function serve(...options) {
   return new Promise((resolve, reject) => {
-    const server = spawn(process.execPath, [join(ROOT, 'web/serve.mjs'), '--root', PAGE, '--port', '0', ...options]);
+    const root = options.includes('--root') ? [] : ['--root', PAGE];
+    const server = spawn(process.execPath, [join(ROOT, 'web/serve.mjs'), ...root, '--port', '0', ...options]);
     let text = '';
     server.stdout.on('data', (chunk) => {
       text += chunk;
@@ -34,6 +35,7 @@ function serve(...options) {
 let browser;
 let profile;
 const servers = {};
+const copies = [];  // copies of the page that tests change, removed at the end
 
 before(async () => {
   mkdirSync(ARTEFACTS, {recursive: true});
@@ -54,6 +56,7 @@ after(async () => {
   if (browser) await browser.close();
   for (const server of Object.values(servers)) server.process.kill();
   if (profile) rmSync(profile, {recursive: true, force: true});
+  for (const folder of copies) rmSync(folder, {recursive: true, force: true});
 });
 
 // The pages of the test under way. Each is closed when its test ends (its
@@ -337,24 +340,15 @@ describe('analysis', () => {
   });
 
   test('an isolated page in a browser without WebAssembly SIMD runs the one-thread build and says why', async () => {
-    const page = await newPage();
-    // The worker's SIMD check answers as such a browser's would.
-    await page.setBypassServiceWorker(true);
-    await page.setRequestInterception(true);
+    // A copy of the page whose worker finds no SIMD, as such a browser's would.
+    const copy = mkdtempSync(join(tmpdir(), 'quorvel-page-'));
+    copies.push(copy);
+    cpSync(PAGE, copy, {recursive: true, filter: (source) => !source.includes('test-artefacts')});
     const worker = readFileSync(join(PAGE, 'engine-worker.js'), 'utf8');
     assert.ok(worker.includes('WebAssembly.validate(SIMD_PROBE)'));
-    page.on('request', (request) => {
-      if (new URL(request.url()).pathname.endsWith('/engine-worker.js')) {
-        request.respond({status: 200, contentType: 'text/javascript',
-          headers: {'Cross-Origin-Embedder-Policy': 'require-corp', 'Cross-Origin-Opener-Policy': 'same-origin',
-            'Cross-Origin-Resource-Policy': 'same-origin'},
-          body: worker.replace('WebAssembly.validate(SIMD_PROBE)', 'false')});
-      } else {
-        request.continue();
-      }
-    });
-    await page.goto(servers.isolated.address);
-    await page.waitForFunction(() => document.body.dataset.engine === 'ready', {timeout: 30000});
+    writeFileSync(join(copy, 'engine-worker.js'), worker.replace('WebAssembly.validate(SIMD_PROBE)', 'false'));
+    servers.withoutSimd = await serve('--root', copy);
+    const page = await openPage(servers.withoutSimd);
     assert.match(await text(page, 'engine-state'), /one thread: the browser has no WebAssembly SIMD/);
     await setMode(page, 'analyse');
     await page.waitForFunction(() => Number(document.getElementById('lines').dataset.depth) >= 6, {timeout: 20000});
