@@ -640,6 +640,11 @@ function applyTheme() {
   else document.documentElement.dataset.theme = settings.theme;
 }
 
+// The analysis lines keep the room of as many rows as lines are asked for.
+function showLineCount() {
+  $('lines').style.setProperty('--line-count', String(settings.multiPv));
+}
+
 function applySettingsToControls() {
   $('mode-play').checked = settings.mode === 'play';
   $('mode-analyse').checked = settings.mode === 'analyse';
@@ -647,7 +652,7 @@ function applySettingsToControls() {
   $('strength').value = String(settings.strength);
   $('move-time').value = String(settings.moveTime);
   $('multipv').value = String(settings.multiPv);
-  $('lines').style.setProperty('--line-count', String(settings.multiPv));
+  showLineCount();
   $('own-book').checked = settings.ownBook;
   $('hash').value = String(settings.hash);
   $('theme').value = settings.theme;
@@ -895,7 +900,7 @@ function wire() {
   };
   $('multipv').onchange = () => {
     settings.multiPv = Number($('multipv').value);
-    $('lines').style.setProperty('--line-count', String(settings.multiPv));
+    showLineCount();
     if (settings.mode === 'analyse') positionChanged();
     else save();
   };
@@ -942,7 +947,7 @@ function start() {
     onLine: onEngineLine,
     onStarted: ({threads, oneThreadReason}) => {
       engine.threads = threads;
-      engine.oneThreadReason = oneThreadReason || 'the page is not cross-origin isolated';
+      engine.oneThreadReason = oneThreadReason;
       send('uci');
     },
     onFailed: (text) => {
